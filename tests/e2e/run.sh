@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real program: it runs under Wine in a virtual desktop on a private X display,
+# is driven only by key presses, typing and mouse clicks, and is judged by what a user can observe:
+# the files it writes, its windows' titles and positions, and screenshots (kept in build/e2e/screenshots).
+# Prints one line per scenario and "N passed, M failed" last; exits 1 when a scenario failed.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+GS_442_SYX="F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7"
+GS_442_SMF="4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D $(
+  echo "$GS_442_SYX" | cut -d' ' -f2-) 00 FF 2F 00"
+GM2_1235_SYX="F0 7F 7F 04 03 73 47 F7"
+
+# Puts the GM2 format at 12.35 cents in place: format list by keyboard, then the cents field.
+enter_gm2_1235() {
+  press "$MAIN_WINDOW" alt+r Down Down
+  press "$MAIN_WINDOW" alt+c
+  type_text "$MAIN_WINDOW" 12.35
+  press "$MAIN_WINDOW" Return
+}
+
+scenario_first_start() {
+  local folder x y w h dx dy dw dh
+  folder=$(new_program_folder first)
+  start_program "$folder"
+  expect_eq "window title" "$MAIN_TITLE" "$(xdotool getwindowname "$MAIN_WINDOW")"
+  read -r x y w h < <(window_geometry "$MAIN_WINDOW")
+  read -r dx dy dw dh < <(desktop_geometry "$MAIN_WINDOW")
+  expect_eq "desktop size" "$E2E_DESKTOP_SIZE" "${dw}x${dh}"
+  local left=$((x - dx)) top=$((y - dy))
+  [ $((2 * left + w - dw)) -ge -1 ] && [ $((2 * left + w - dw)) -le 1 ] &&
+    [ $((2 * top + h - dh)) -ge -1 ] && [ $((2 * top + h - dh)) -le 1 ] ||
+    fail "window ${w}x${h} at $left,$top is not centred in the ${dw}x${dh} desktop"
+  activate "$MAIN_WINDOW"
+  screenshot "$MAIN_WINDOW" main-window
+  [ ! -e "$folder/Preset.ini" ] && [ ! -e "$folder/Sonorel.ini" ] || fail "settings files exist before the close"
+  # The close box: the right-most caption button.
+  click_at $((x + w - 14)) $((y + 12))
+  wait_program_end
+  [ -f "$folder/Preset.ini" ] || fail "no Preset.ini after the close"
+  expect_eq "Preset.ini size" 0 "$(stat -c %s "$folder/Preset.ini")"
+  expect_eq "Sonorel.ini" "[AppSetting]\r\nLeft=$left\r\nTop=$top\r\nMidiFormat=0\r\n" \
+    "$(od -An -v -c "$folder/Sonorel.ini" | tr -d ' \n')"
+}
+
+scenario_about_box() {
+  local folder about mx my mw mh ax ay aw ah
+  folder=$(new_program_folder about)
+  start_program "$folder"
+  activate "$MAIN_WINDOW"
+  press "$MAIN_WINDOW" alt+h v
+  about=$(wait_window 'バージョン情報' "$MAIN_WINDOW")
+  read -r mx my mw mh < <(window_geometry "$MAIN_WINDOW")
+  read -r ax ay aw ah < <(window_geometry "$about")
+  [ $((2 * ax + aw - 2 * mx - mw)) -ge -2 ] && [ $((2 * ax + aw - 2 * mx - mw)) -le 2 ] &&
+    [ $((2 * ay + ah - 2 * my - mh)) -ge -2 ] && [ $((2 * ay + ah - 2 * my - mh)) -le 2 ] ||
+    fail "About box at $ax,$ay ${aw}x${ah} is not centred over the window at $mx,$my ${mw}x${mh}"
+  screenshot "$about" about
+  press "$about" Escape
+  wait_window_gone "$about"
+  window_visible "$MAIN_WINDOW" || fail "the main window went away with the About box"
+  close_program
+}
+
+scenario_gs_442_three_files() {
+  local folder
+  folder=$(new_program_folder gs442)
+  start_program "$folder"
+  activate "$MAIN_WINDOW"
+  press "$MAIN_WINDOW" alt+z
+  type_text "$MAIN_WINDOW" 442
+  press "$MAIN_WINDOW" Tab
+  # Back into the field and out again: the same commit, and the fields are painted afresh.
+  press "$MAIN_WINDOW" alt+z Tab
+  screenshot "$MAIN_WINDOW" gs-442
+  # The first save of the run: the dialog opens in the program's folder, so the name alone will do.
+  save_with ctrl+b 'バイナリで保存' gs442.syx "$folder/gs442.syx" 14 save-dialog
+  expect_eq "gs442.syx" "$GS_442_SYX" "$(hex_bytes "$folder/gs442.syx")"
+  save_with ctrl+s 'SMFで保存' "$folder/gs442.mid" "$folder/gs442.mid" 42
+  expect_eq "gs442.mid" "$GS_442_SMF" "$(hex_bytes "$folder/gs442.mid")"
+  # Typed without an extension: the dialog adds the command's own.
+  save_with ctrl+t 'テキストで保存' "$folder/gs442" "$folder/gs442.txt" 41
+  expect_eq "gs442.txt" "$GS_442_SYX" "$(cat "$folder/gs442.txt")"
+  close_program
+}
+
+scenario_gm2_cents() {
+  local folder
+  folder=$(new_program_folder gm2)
+  start_program "$folder"
+  activate "$MAIN_WINDOW"
+  enter_gm2_1235
+  screenshot "$MAIN_WINDOW" gm2
+  save_with ctrl+b 'バイナリで保存' "$folder/gm2.syx" "$folder/gm2.syx" 8
+  expect_eq "gm2.syx" "$GM2_1235_SYX" "$(hex_bytes "$folder/gm2.syx")"
+  close_program
+  grep -q $'^MidiFormat=2\r$' "$folder/Sonorel.ini" || fail "Sonorel.ini does not keep format 2"
+}
+
+scenario_preset_survives_restart() {
+  local folder
+  folder=$(new_program_folder preset)
+  start_program "$folder"
+  enter_gm2_1235
+  press "$MAIN_WINDOW" alt+e
+  type_text "$MAIN_WINDOW" StageA
+  press "$MAIN_WINDOW" alt+v
+  close_program
+  expect_eq "Preset.ini" '[StageA]\r\nHz=443.150024\r\nMidiFormat=2\r\n' \
+    "$(od -An -v -c "$folder/Preset.ini" | tr -d ' \n')"
+  start_program "$folder"
+  # Back to GS at 440 Hz, so that only the preset can bring GM2 and 12.35 cents back.
+  press "$MAIN_WINDOW" alt+r Up Up alt+a
+  save_with ctrl+b 'バイナリで保存' "$folder/before.syx" "$folder/before.syx" 14
+  expect_eq "before.syx" "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7" "$(hex_bytes "$folder/before.syx")"
+  press "$MAIN_WINDOW" alt+e Down
+  save_with ctrl+b 'バイナリで保存' "$folder/preset.syx" "$folder/preset.syx" 8
+  expect_eq "preset.syx" "$GM2_1235_SYX" "$(hex_bytes "$folder/preset.syx")"
+  close_program
+}
+
+scenario_position_restored() {
+  local folder x y w h dx dy dw dh nx ny reported
+  folder=$(new_program_folder position)
+  start_program "$folder"
+  read -r x y w h < <(window_geometry "$MAIN_WINDOW")
+  read -r dx dy dw dh < <(desktop_geometry "$MAIN_WINDOW")
+  # Drag the caption 150 pixels left and 120 up, in small steps as a hand would.
+  local grab_x=$((x + w / 2)) grab_y=$((y + 10)) step
+  pointer_to "$grab_x" "$grab_y"
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    pointer_to $((grab_x - 15 * step)) $((grab_y - 12 * step))
+  done
+  xdotool mouseup 1
+  local deadline=$((SECONDS + WINDOW_TIMEOUT))
+  while read -r nx ny _ _ < <(window_geometry "$MAIN_WINDOW"); [ "$nx,$ny" != "$((x - 150)),$((y - 120))" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the window is at $nx,$ny after the drag, not $((x - 150)),$((y - 120))"
+    sleep 0.2
+  done
+  reported=$(xdotool_geometry "$MAIN_WINDOW")
+  close_program
+  grep -q $'^Left='$((nx - dx))$'\r$' "$folder/Sonorel.ini" && grep -q $'^Top='$((ny - dy))$'\r$' "$folder/Sonorel.ini" ||
+    fail "Sonorel.ini does not hold the new position $((nx - dx)),$((ny - dy)): $(tr -d '\r' <"$folder/Sonorel.ini" | tr '\n' ' ')"
+  start_program "$folder"
+  expect_eq "position after the restart" "$nx $ny $w $h" "$(window_geometry "$MAIN_WINDOW")"
+  expect_eq "xdotool geometry after the restart" "$reported" "$(xdotool_geometry "$MAIN_WINDOW")"
+  close_program
+}
+
+scenario_overwrite_asks_first() {
+  local folder file dialog question before
+  folder=$(new_program_folder overwrite)
+  file="$folder/keep.syx"
+  printf 'these bytes stay\n' >"$file"
+  before=$(md5sum <"$file")
+  start_program "$folder"
+  press "$MAIN_WINDOW" ctrl+b
+  dialog=$(wait_window 'バイナリで保存' "$MAIN_WINDOW")
+  type_text "$dialog" "$(windows_path "$file")"
+  press "$dialog" Return
+  question=$(wait_window 'バイナリで保存' "$MAIN_WINDOW" "$dialog")
+  press "$question" alt+n
+  wait_window_gone "$question"
+  window_visible "$dialog" || fail "the save dialog closed after No"
+  press "$dialog" Escape
+  wait_window_gone "$dialog"
+  expect_eq "keep.syx after No" "$before" "$(md5sum <"$file")"
+  # The same question answered Yes replaces the file wholly.
+  press "$MAIN_WINDOW" ctrl+b
+  dialog=$(wait_window 'バイナリで保存' "$MAIN_WINDOW")
+  type_text "$dialog" "$(windows_path "$file")"
+  press "$dialog" Return
+  question=$(wait_window 'バイナリで保存' "$MAIN_WINDOW" "$dialog")
+  press "$question" alt+y
+  wait_window_gone "$dialog"
+  wait_file_size "$file" 14
+  expect_eq "keep.syx after Yes" "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7" "$(hex_bytes "$file")"
+  close_program
+}
+
+scenarios=(
+  first_start
+  about_box
+  gs_442_three_files
+  gm2_cents
+  preset_survives_restart
+  position_restored
+  overwrite_asks_first
+)
+
+main() {
+  [ $# -eq 0 ] || scenarios=("$@")  # a few scenarios by name, while working on them
+  e2e_select_program || { echo "0 passed, ${#scenarios[@]} failed"; return 1; }
+  trap e2e_teardown EXIT
+  e2e_start_display || { echo "0 passed, ${#scenarios[@]} failed"; return 1; }
+  e2e_make_prefix || { echo "0 passed, ${#scenarios[@]} failed"; return 1; }
+  rm -rf "$E2E_SHOTS"
+  local passed=0 failed=0 name started output
+  for name in "${scenarios[@]}"; do
+    started=$SECONDS
+    output="$E2E_WORK/$name.log"
+    (
+      set -eo pipefail
+      trap stop_program EXIT
+      "scenario_$name"
+    ) 2>"$output"
+    if [ $? -eq 0 ]; then
+      passed=$((passed + 1))
+      echo "ok   $name ($((SECONDS - started)) s)"
+    else
+      failed=$((failed + 1))
+      echo "FAIL $name ($((SECONDS - started)) s)"
+      sed 's/^/    /' "$output"
+    fi
+  done
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+main "$@"

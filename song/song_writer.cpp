@@ -309,7 +309,8 @@ bool Plan(const unsigned char* song, std::size_t size, int dialect, const unsign
     std::vector<SmfEventView> window = EventsAround(song, size, track, anchor, tick);
     std::size_t index =
         reset != nullptr ? InsertionIndex(song, window, 1, tick) : IndexAfterStartMeta(song, window);
-    if (tick == scan.firstNote)
+    // Only a reset has something to wait for: without one, the tune at tick 0 ahead of the note is in time.
+    if (reset != nullptr && tick == scan.firstNote)
       plan.notes.push_back({SongNoteKind::NoRoom, scan.firstNoteTrack + 1, scan.firstNote, -1, false});
     plan.track = track + 1;
     plan.tick = tick;

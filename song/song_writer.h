@@ -36,7 +36,7 @@ enum class SongRefusal {
 
 enum class SongNoteKind {
   LeftAlone,        // a master tune of another dialect, or after the first note: not touched
-  NoRoom,           // the tune shares the tick of the first note (less than 50 ms after the reset)
+  NoRoom,           // after a reset, the tune shares the tick of the first note (less than 50 ms later)
   EndOfTrackMoved,  // the track ended before the tune's tick: its End of Track now follows the tune
 };
 

@@ -132,6 +132,34 @@ TEST_F(CliBinary, IntoAllFormatsAsJsonNamesOnlyTheTunesItDidNotWrite) {
   EXPECT_TRUE(gs < xg && xg < gm2 && gm2 != std::string::npos);
 }
 
+TEST_F(CliBinary, IntoWarnsOfTheFirstNoteOnlyAfterAReset) {
+  // Both songs have their first note at tick 0; only the second has a reset (10 ms before it) to wait for.
+  WriteFile("plain.mid", Song("00 C0 05 | 00 90 3C 64 | 60 3C 00 | 00 FF 2F 00"));
+  WriteFile("reset.mid",
+            Song("00 F0 0A 41 10 42 12 40 00 7F 00 41 F7 | 0A 90 3C 64 | 60 3C 00 | 00 FF 2F 00"));
+  ProgramRun text = Run({"--hz", "442", "--into", "plain.mid", "reset.mid", "--dry-run"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(
+      text.out,
+      "plain.mid: GS master tune 7.9 cents (442.012404 Hz) inserted in track 1 at tick 0 (no reset message "
+      "before the first note) (dry run)\n"
+      "reset.mid: GS master tune 7.9 cents (442.012404 Hz) inserted in track 1 at tick 10, after GS Reset "
+      "(dry run)\n"
+      "reset.mid: warning: the first note (track 1 at tick 10) comes less than 50 ms after the reset: the "
+      "tune is at the note's tick, and a module may not be retuned in time\n");
+
+  ProgramRun json = Run({"--hz", "442", "--into", "plain.mid", "reset.mid", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const std::string plain = json.out.substr(0, json.out.find("{\"song\":\"reset.mid\""));
+  const std::string reset = json.out.substr(plain.size());
+  EXPECT_NE(plain.find("\"tick\":0,\"after\":null,\"device\":16,\"warnings\":[]"), std::string::npos)
+      << plain;
+  EXPECT_NE(
+      reset.find("\"warnings\":[\"the first note (track 1 at tick 10) comes less than 50 ms after the reset"),
+      std::string::npos)
+      << reset;
+}
+
 TEST_F(CliBinary, IntoTakesThePitchAndFormatOfAPreset) {
   WriteFile("Preset.ini", "[Baroque 415]\r\nHz=415.304698\r\nMidiFormat=1\r\n");
   WriteFile("song.mid", Song(Original));

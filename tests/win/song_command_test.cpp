@@ -152,6 +152,25 @@ TEST_F(SongCommandTest, OneSongByItsFullPathInXgWithItsWarnings) {
   EXPECT_EQ(Shown(expected), seen[1].text);
 }
 
+TEST_F(SongCommandTest, ASongWithoutAResetGetsTheTuneBeforeItsFirstNoteWithoutAWarning) {
+  StartProgram();
+  TypeInto(HertzEdit, "442");
+  Press(VK_TAB);
+  WriteFile("plain.mid", Song("00 90 3C 64 | 60 80 3C 00 | 00 FF 2F 00"));
+  ExpectModal(FileName(FolderPath("plain.mid")));
+  ExpectModal(Button(IDOK));
+  RunCommand();
+  EXPECT_EQ(Song("00 F0 0D 41 10 42 12 40 00 00 00 04 04 0F 29 F7 | 00 90 3C 64 | 60 80 3C 00 | 00 FF 2F 00"),
+            ReadFile("plain.mid"));
+  std::vector<ModalSeen> seen = TakeSeenModals();
+  ASSERT_EQ(2u, seen.size());
+  // One line: the insertion, and none about the first note.
+  const UiText expected = {
+      "plain.mid: GSのマスターチューンをトラック1のティック0に挿入しました（リセットはありません）。",
+      "plain.mid: GS master tune inserted in track 1 at tick 0 (no reset message)."};
+  EXPECT_EQ(Shown(expected), seen[1].text);
+}
+
 TEST_F(SongCommandTest, ASongHeldOpenElsewhereShowsTheSystemsTextAndCancelDoesNothing) {
   StartProgram();
   WriteFile("held.mid", Song(Original));

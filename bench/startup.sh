@@ -9,13 +9,14 @@
 # Usage: [SONOREL_BENCH_ARCH=i686] bench/startup.sh [ROUNDS [OTHER.exe...]]   (default 15 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 rounds=${1:-15}
 [ $# -eq 0 ] || shift
 arch=${SONOREL_BENCH_ARCH:-x86_64}
 
 tree=build/release-$arch
 bash scripts/dist.sh "$arch"
-cmake --build "$tree" --target bare_dialog template_dialog start_timer -j "$(nproc)" >/dev/null
+cmake --build --preset "release-$arch" --target bare_dialog template_dialog start_timer -j "$(nproc)" >/dev/null
 dist=$tree/dist
 [ "$arch" = i686 ] && dist=dist
 
@@ -41,28 +42,23 @@ for exe in "$work/program/Sonorel.exe" "$work"/other*/*.exe "$work/template/temp
   echo "  $(basename "$exe"): $(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr '\n' ' ')"
 done
 
-export WINEPREFIX="$PWD/$work/wineprefix" WINEARCH=win64 WINELOADER=/usr/lib/wine/wine64
-[ "$arch" = x86_64 ] || export WINEARCH=win32 WINELOADER=wine
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-[ -f "$WINEPREFIX/system.reg" ] || scripts/wine-prefix.sh "$WINEPREFIX" "$WINEARCH" >/dev/null 2>&1
+sonorel_wine_arch "$arch"
+sonorel_wine_env "$PWD/$work/wineprefix"
+sonorel_wine_prefix >/dev/null 2>&1
 
-xvfb_pid=""
 cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  sonorel_wine_stop
+  sonorel_stop_display
 }
 trap cleanup EXIT
 # On a shared machine other work disturbs the times less at a raised priority (root may raise it): the
 # display, the wineserver and the programs.
 priority=()
 [ "$(id -u)" -ne 0 ] || priority=(nice -n -10)
-exec 5< <(exec "${priority[@]}" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 30 display_number <&5
-export DISPLAY=":$display_number"
+sonorel_start_display "${priority[@]}"
 # One wineserver and Wine's own services up before the first start, as for a user whose session runs.
-"${priority[@]}" wineserver -p
-"$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1
+sonorel_wine_start "${priority[@]}"
+sonorel_wine_services
 
 cd "$work"
 "${priority[@]}" "$WINELOADER" start_timer.exe "$rounds" 'program\Sonorel.exe' "${others[@]}" 'template\template_dialog.exe' \

@@ -4,9 +4,10 @@
 # against Python's mido on a 10,000-pitch sweep and on writing the tune into a 1 MiB song.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/setup.sh
-[ -f build/bench/CMakeCache.txt ] || cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DSONOREL_TESTS=OFF >/dev/null
-cmake --build build/bench -j "$(nproc)" --target bench_tune bench_ini bench_smf bench_song sonorel-cli
+sonorel_tree bench
+cmake --build --preset bench -j "$(nproc)"
 for target in bench_tune bench_ini bench_smf bench_song; do
   "build/bench/bench/$target" "$@"
 done

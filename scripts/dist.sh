@@ -5,6 +5,7 @@
 # Usage: dist.sh [i686|x86_64]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 arch=${1:-i686}
 case $arch in
   i686) dist="$PWD/dist" ;;
@@ -12,13 +13,11 @@ case $arch in
   *) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
 esac
 tree=build/release-$arch
-[ -f "$tree/CMakeCache.txt" ] ||
-  cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-$arch-release.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DSONOREL_TESTS=OFF -DSONOREL_DIST_DIR="$dist" >/dev/null
+sonorel_tree "release-$arch"
 # The folder is filled by the link steps of the two programs; without their outputs they link again.
 rm -rf "$dist"
 rm -f "$tree/app/Sonorel.exe" "$tree/cli/sonorel-cli.exe"
-cmake --build "$tree" --target Sonorel sonorel-cli -j "$(nproc)" >/dev/null
+cmake --build --preset "release-$arch" -j "$(nproc)" >/dev/null
 for file in Sonorel.exe Sonorel.html sonorel-cli.exe; do
   [ -f "$dist/$file" ] || { echo "$dist/$file was not built" >&2; exit 1; }
 done

@@ -2,10 +2,10 @@
 # Runs every fuzz target for the given number of seconds each (default 20) under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 seconds=${1:-20}
-[ -f build/fuzz/CMakeCache.txt ] ||
-  cmake -S . -B build/fuzz -DSONOREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+sonorel_tree fuzz
+cmake --build --preset fuzz -j "$(nproc)"
 status=0
 for target in fuzz_tune fuzz_ini fuzz_smf fuzz_song; do
   corpus="build/fuzz/corpus/$target"

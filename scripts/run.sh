@@ -5,34 +5,31 @@
 # Without a display it runs on a private virtual one, writes a screenshot and closes the program again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/setup.sh
 
-# 32-bit Windows programs need a kernel that runs 32-bit Linux programs (Wine's 32-bit loader is one).
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  tree=build/i686 toolchain=cmake/mingw-i686.cmake dist=build/i686/dist
-  export WINELOADER=wine WINEARCH=win32
+if sonorel_runs_32bit; then
+  tree=i686
 else
-  tree=build/x86_64 toolchain=cmake/mingw-x86_64.cmake dist=build/x86_64/dist
-  export WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+  tree=x86_64
   echo "note: this kernel cannot run 32-bit programs; running the 64-bit build"
 fi
-[ -f "$tree/CMakeCache.txt" ] || cmake -S . -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+sonorel_tree "$tree"
 mkdir -p build
-cmake --build "$tree" --target Sonorel -j "$(nproc)" >build/run.log 2>&1 || { cat build/run.log; exit 1; }
+cmake --build --preset "$tree" --target Sonorel -j "$(nproc)" >build/run.log 2>&1 || { cat build/run.log; exit 1; }
 
 folder=build/run
 mkdir -p "$folder"
-cp "$dist/Sonorel.exe" "$dist/Sonorel.html" "$folder/"
+cp "build/$tree/dist/Sonorel.exe" "build/$tree/dist/Sonorel.html" "$folder/"
 
-export WINEPREFIX="$PWD/build/run-wineprefix"
-locale=${SONOREL_LOCALE:-ja_JP.UTF-8}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=$locale LC_ALL=$locale
-scripts/wine-prefix.sh --current "$WINEPREFIX" || scripts/wine-prefix.sh "$WINEPREFIX" "$WINEARCH" >/dev/null 2>&1
+sonorel_wine_arch "$tree"
+sonorel_wine_env "$PWD/build/run-wineprefix" "${SONOREL_LOCALE:-ja_JP.UTF-8}"
+sonorel_wine_prefix >/dev/null 2>&1
 
-xvfb_pid="" program_pid=""
+program_pid=""
 cleanup() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then wineserver -k 2>/dev/null || true; fi
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then sonorel_wine_stop; fi
+  sonorel_stop_display
 }
 trap cleanup EXIT
 
@@ -40,10 +37,7 @@ headless=""
 if [ -z "${DISPLAY:-}" ]; then
   headless=1
   echo "no display (\$DISPLAY is empty): running on a private virtual display and taking a screenshot"
-  exec 5< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  xvfb_pid=$!
-  read -r -t 30 number <&5
-  export DISPLAY=":$number"
+  sonorel_start_display
 fi
 
 # Wine's virtual desktop draws the window's caption itself, with or without a window manager.

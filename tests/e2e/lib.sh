@@ -1,7 +1,8 @@
 # Helpers for the end-to-end tests: the real program under Wine on a private X display, driven by key
 # presses and mouse clicks, observed through files, window geometry and screenshots. Sourced by run.sh.
 
-E2E_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+E2E_REPO=$SONOREL_ROOT
 E2E_SHOTS_ROOT="$E2E_REPO/build/e2e/screenshots"
 E2E_DESKTOP_SIZE=1024x768
 
@@ -21,18 +22,18 @@ e2e_select_program() {
   if [ -n "${E2E_PROGRAM_DIR:-}" ]; then
     E2E_EXE_DIR=$(cd "$E2E_PROGRAM_DIR" && pwd)
     if x86_64-w64-mingw32-objdump -f "$E2E_EXE_DIR/Sonorel.exe" | grep -q 'pei-i386'; then
-      export WINELOADER=wine WINEARCH=win32
+      sonorel_wine_arch i686
     else
-      export WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+      sonorel_wine_arch x86_64
     fi
     echo "program: $E2E_PROGRAM_DIR/Sonorel.exe ($WINEARCH)"
-  elif /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  elif sonorel_runs_32bit; then
     E2E_EXE_DIR="$E2E_REPO/build/i686/dist"
-    export WINELOADER=wine WINEARCH=win32
+    sonorel_wine_arch i686
     echo "program: build/i686/dist/Sonorel.exe (32-bit, wine)"
   else
     E2E_EXE_DIR="$E2E_REPO/build/x86_64/dist"
-    export WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+    sonorel_wine_arch x86_64
     echo "program: build/x86_64/dist/Sonorel.exe (64-bit, wine64; this kernel runs no 32-bit programs)"
   fi
   WINE=$WINELOADER
@@ -42,23 +43,17 @@ e2e_select_program() {
 
 # A private X server, so that the screen size and the windows on it are ours alone.
 e2e_start_display() {
-  exec 7< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  E2E_XVFB_PID=$!
-  local number=""
-  read -r -t 30 number <&7 || true
-  [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$number"
+  sonorel_start_display || { echo "Xvfb did not start" >&2; return 1; }
 }
 
 # One Wine prefix for the whole run, kept alive by a persistent wineserver so that later starts are quick.
 e2e_make_prefix() {
   E2E_WORK=$(mktemp -d /tmp/sonorel-e2e.XXXXXX)
-  export WINEPREFIX="$E2E_WORK/prefix"
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  sonorel_wine_env "$E2E_WORK/prefix"
   e2e_use_locale ja_JP.UTF-8
-  "$E2E_REPO/scripts/wine-prefix.sh" "$WINEPREFIX" "$WINEARCH" >"$E2E_WORK/prefix.log" 2>&1 ||
+  sonorel_wine_prefix >"$E2E_WORK/prefix.log" 2>&1 ||
     { echo "creating the Wine prefix failed:" >&2; tail -n 20 "$E2E_WORK/prefix.log" >&2; return 1; }
-  wineserver -p
+  sonorel_wine_start
 }
 
 # The locale of the next program starts, and the program's texts that the scenarios look for in it:
@@ -89,13 +84,10 @@ e2e_forget_save_folders() {
 
 e2e_teardown() {
   if [ -n "${E2E_WORK:-}" ] && [ "${WINEPREFIX:-}" = "$E2E_WORK/prefix" ]; then
-    wineserver -k 2>/dev/null || true
+    sonorel_wine_stop
     wineserver -w 2>/dev/null || true
   fi
-  if [ -n "${E2E_XVFB_PID:-}" ]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-  fi
+  sonorel_stop_display
   # E2E_KEEP=1 keeps the folders and each scenario's log for a look afterwards.
   if [ -n "${E2E_WORK:-}" ] && [ -z "${E2E_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
 }

@@ -214,12 +214,12 @@ EMSCRIPTEN_KEEPALIVE int sonorel_presets_choose(const unsigned char* name, int l
   return format;
 }
 
-// Saving a preset: the hertz field's text as it stands and the format, under the name as typed.
-EMSCRIPTEN_KEEPALIVE void sonorel_presets_save(const unsigned char* name, int length, const char* hertz,
-                                               int format) {
-  std::string section = Name(name, length);
-  std::string field(hertz ? hertz : "");
-  field.resize(std::min<std::size_t>(field.size(), FieldTextLimit));
+// Saving a preset: the hertz field's text as it stands (in the file's code page, at most 63 bytes, as the
+// window reads it) and the format, under the name as typed.
+EMSCRIPTEN_KEEPALIVE void sonorel_presets_save(const unsigned char* name, int nameLength,
+                                               const unsigned char* hertz, int hertzLength, int format) {
+  std::string section = Name(name, nameLength);
+  std::string field = Name(hertz, std::min(hertzLength, FieldTextLimit));
   Presets.SetValue(section.c_str(), "Hz", field.c_str());
   Presets.SetValue(section.c_str(), "MidiFormat", std::to_string(format).c_str());
 }

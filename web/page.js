@@ -52,7 +52,7 @@ function startPage(core) {
     presetsName: core.cwrap('sonorel_presets_name', 'number', ['number']),
     presetsHas: core.cwrap('sonorel_presets_has', 'number', ['number', 'number']),
     presetsChoose: core.cwrap('sonorel_presets_choose', 'number', ['number', 'number']),
-    presetsSave: core.cwrap('sonorel_presets_save', null, ['number', 'number', 'string', 'number']),
+    presetsSave: core.cwrap('sonorel_presets_save', null, ['number', 'number', 'number', 'number', 'number']),
     presetsDelete: core.cwrap('sonorel_presets_delete', 'number', ['number', 'number']),
     presetsFile: core.cwrap('sonorel_presets_file', 'number', []),
   };
@@ -114,7 +114,10 @@ function startPage(core) {
     if (c.step(fieldSource(field), step, format())) showCommitted();
     field.select();
   }
+  // Like the window's up-down controls, the arrows take no focus: a field being typed in is not left (and
+  // so not committed) by a click on them.
   for (const [id, field, step] of [['hz-up', hz, 1], ['hz-down', hz, -1], ['cents-up', cents, 1], ['cents-down', cents, -1]]) {
+    byId(id).addEventListener('mousedown', (event) => event.preventDefault());
     byId(id).addEventListener('click', () => stepField(field, step));
   }
   formatList.addEventListener('change', () => {
@@ -155,6 +158,7 @@ function startPage(core) {
     const chosen = withBytes(name, (pointer, length) => c.presetsChoose(pointer, length));
     if (chosen < 0) return;
     formatList.value = FormatValues[chosen];
+    keep(Stored.format, formatList.value);
     presetName.value = ShiftJis.decode(name);
     showCommitted();
   });
@@ -163,7 +167,8 @@ function startPage(core) {
     const name = ShiftJis.encode(presetName.value);
     const existed = withBytes(name, (pointer, length) => c.presetsHas(pointer, length));
     if (existed && !confirm(Texts[language].overwritePreset)) return;
-    withBytes(name, (pointer, length) => c.presetsSave(pointer, length, hz.value, format()));
+    withBytes(name, (pointer, length) => withBytes(ShiftJis.encode(hz.value), (hertz, hertzLength) =>
+      c.presetsSave(pointer, length, hertz, hertzLength, format())));
     keepPresets();
     listPresets(selectedPreset());  // a new name goes to the end of the list; the selection stays
   });

@@ -25,6 +25,12 @@ function bytesToStored(bytes) {
 }
 function storedToBytes(text) { return Uint8Array.from(text, (character) => character.charCodeAt(0)); }
 
+// The language chosen with the switch, or else the browser's.
+function startLanguage() {
+  const browser = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  return recall(Stored.language) || (/^ja\b/i.test(browser) ? 'ja' : 'en');
+}
+
 function download(bytes, name) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -260,8 +266,7 @@ function startPage(core) {
 
   // ---- Start: as the window opens, with the last format and 440 Hz ----
 
-  const browserLanguage = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-  applyLanguage(recall(Stored.language) || (/^ja\b/i.test(browserLanguage) ? 'ja' : 'en'));
+  applyLanguage(startLanguage());
   const rememberedPort = recall(Stored.port);
   if (rememberedPort) {
     portList.replaceChildren(new Option(rememberedPort, rememberedPort, true, true));
@@ -274,4 +279,16 @@ function startPage(core) {
   document.body.dataset.ready = 'true';
 }
 
-SonorelCore().then(startPage);
+// A browser that cannot run the core gets one line, in its language, instead of dead controls.
+function coreFailed(error) {
+  const words = Texts[startLanguage()];
+  const line = byId('page-status');
+  line.textContent = words.noCore.replace('%1', (error && error.message) || String(error));
+  line.hidden = false;
+}
+
+try {
+  SonorelCore().then(startPage, coreFailed);
+} catch (error) {
+  coreFailed(error);
+}

@@ -31,6 +31,7 @@ const Texts = {
     sent: 'MIDIポート「%1」に送信しました。',
     noWebMidi: 'このブラウザはWeb MIDIに対応していないため、送信できません。',
     refused: 'SysExの送信が許可されませんでした（%1）。',
+    noCore: 'このブラウザではWebAssemblyが動かないため、ページを使えません（%1）。',
   },
   en: {
     title: 'MIDI Sonorel',
@@ -61,5 +62,6 @@ const Texts = {
     sent: 'Sent to the MIDI port "%1".',
     noWebMidi: 'This browser has no Web MIDI, so the page cannot send.',
     refused: 'Sending SysEx was not allowed (%1).',
+    noCore: 'This browser cannot run the page\'s WebAssembly (%1).',
   },
 };

@@ -422,6 +422,17 @@ class RefusedSendTest(unittest.TestCase):
                     browser.close()
 
 
+class NoWebAssemblyTest(unittest.TestCase):
+    def test_a_browser_without_webassembly_gets_one_line_in_its_language(self):
+        browser = Browser('ja', ('delete window.WebAssembly;',))
+        try:
+            browser.driver.get(PAGE.as_uri())
+            WebDriverWait(browser.driver, 10).until(lambda d: browser.text('page-status'))
+            self.assertTrue(browser.text('page-status').startswith('このブラウザではWebAssemblyが動かないため'))
+        finally:
+            browser.close()
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass

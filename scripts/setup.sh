@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing needs on Debian 12: compilers, MinGW-w64, Wine (32 and 64 bit),
-# Xvfb and X tools, fonts and the ja_JP, en_US and de_DE UTF-8 locales. Does nothing when everything is already there.
+# Xvfb and X tools, fonts and the ja_JP, en_US and de_DE UTF-8 locales, emscripten and headless Chromium
+# with Selenium for the web page. Does nothing when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-ipafont-mincho fonts-horai-umefont
   fonts-liberation2
   locales zip python3 python3-mido abcmidi midicsv
+  emscripten chromium chromium-driver python3-selenium
 )
 
 as_root() {

@@ -51,6 +51,11 @@ for tree in native $wine_trees; do
 done
 bash tests/e2e/run.sh || status=1
 
+# The web page: built by emscripten, tested in headless Chromium against the native sonorel-cli.
+echo "== web"
+bash scripts/web.sh --build-only || status=1
+/usr/bin/python3 tests/web/test_page.py --page build/web/index.html --cli build/native/cli/sonorel-cli || status=1
+
 echo "== fuzz (bounded)"
 bash scripts/fuzz.sh 20 || status=1
 

@@ -1,0 +1,489 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, driven by Selenium: what a user types, chooses and downloads, compared
+with what the native sonorel-cli gives for the same pitch (the window's numbers and bytes).
+
+    /usr/bin/python3 tests/web/test_page.py --page build/web/index.html --cli build/native/cli/sonorel-cli
+
+Each browser gets a fresh profile and download folder in a temporary folder of its own. Web MIDI is the
+browser's own where a test checks what it says without permission, and a stand-in that records every send
+elsewhere (no MIDI hardware here).
+"""
+import argparse
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+from html.parser import HTMLParser
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE = None  # Path of build/web/index.html
+CLI = None   # Path of the native sonorel-cli
+
+FORMAT_NAMES = {'gs': 'GS', 'xg': 'XG', 'gm2': 'GM2'}
+
+# Stand-in for navigator.requestMIDIAccess: two outputs that record each send with its time stamp.
+MIDI_STAND_IN = """
+window.midiLog = {requests: [], sends: []};
+const makePort = (id, name) => ({id, name, send(data, timestamp) {
+  window.midiLog.sends.push({port: name, data: Array.from(data), timestamp});
+}});
+const outputs = new Map([['a', makePort('a', 'Stand-in A')], ['b', makePort('b', 'Stand-in B')]]);
+navigator.requestMIDIAccess = (options) => {
+  window.midiLog.requests.push(options);
+  return Promise.resolve({outputs, inputs: new Map()});
+};
+"""
+NO_WEB_MIDI = "Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', {value: undefined});"
+
+
+def cli(*args):
+    """Runs sonorel-cli; its standard output as text (preset names in Shift-JIS)."""
+    return subprocess.run([str(CLI), *args], check=True, capture_output=True).stdout.decode('cp932')
+
+
+def cli_line(*args):
+    """The cents text, hertz text and hex of the one line sonorel-cli prints for a pitch (after the
+    "[name]" of a preset)."""
+    line = cli(*args)
+    words = line[line.index(']') + 1:].split() if line.startswith('[') else line.split()
+    return words[1], words[3], ' '.join(words[5:])
+
+
+class Browser:
+    """One headless Chromium with its own profile and download folder; scripts run before every page."""
+
+    def __init__(self, language='ja', scripts=()):
+        self.folder = tempfile.TemporaryDirectory(prefix='sonorel-web-')
+        self.downloads = Path(self.folder.name, 'downloads')
+        self.downloads.mkdir()
+        options = webdriver.ChromeOptions()
+        options.binary_location = '/usr/bin/chromium'
+        for argument in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                         '--window-size=800,1000', f'--lang={language}',
+                         f'--user-data-dir={self.folder.name}/profile'):
+            options.add_argument(argument)
+        options.add_experimental_option('prefs', {
+            'intl.accept_languages': language,
+            'download.default_directory': str(self.downloads),
+            'download.prompt_for_download': False,
+            'profile.default_content_setting_values.automatic_downloads': 1,
+        })
+        self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        self.driver.execute_cdp_cmd('Page.setDownloadBehavior',
+                                    {'behavior': 'allow', 'downloadPath': str(self.downloads)})
+        for script in scripts:
+            self.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': script})
+
+    def close(self):
+        self.driver.quit()
+        self.folder.cleanup()
+
+    def open(self, url=None):
+        self.driver.get(url or PAGE.as_uri())
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+
+    def element(self, id_):
+        return self.driver.find_element('id', id_)
+
+    def value(self, id_):
+        return self.element(id_).get_attribute('value')
+
+    def text(self, id_):
+        return self.element(id_).text
+
+    def choose_format(self, value):
+        Select(self.element('format')).select_by_value(value)
+
+    def type_into(self, id_, text):
+        """Focuses the field (which selects its text, as the window does) and types over it."""
+        field = self.element(id_)
+        field.click()
+        field.send_keys(Keys.CONTROL, 'a')
+        field.send_keys(text)
+
+    def fields(self):
+        return self.value('cents'), self.value('hz'), self.text('hex')
+
+    def download(self, button_id, name):
+        """Clicks a download button and returns the file's bytes once it is complete."""
+        target = self.downloads / name
+        if target.exists():
+            target.unlink()
+        self.element(button_id).click()
+        for _ in range(200):
+            if target.exists() and not Path(str(target) + '.crdownload').exists():
+                return target.read_bytes()
+            time.sleep(0.05)
+        raise AssertionError(f'{name} was not downloaded')
+
+    def accept_dialog(self, accept=True):
+        alert = WebDriverWait(self.driver, 5).until(lambda d: d.switch_to.alert)
+        text = alert.text
+        alert.accept() if accept else alert.dismiss()
+        return text
+
+    def no_dialog(self):
+        time.sleep(0.2)  # a question would be up by now: the page asks synchronously on the click
+        try:
+            self.driver.switch_to.alert.text
+        except NoAlertPresentException:
+            return True
+        return False
+
+
+class BrowserTest(unittest.TestCase):
+    language = 'ja'
+    scripts = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.browser = Browser(cls.language, cls.scripts)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def setUp(self):
+        # Every test starts as a first visit: nothing in local storage.
+        self.browser.open()
+        self.browser.driver.execute_script('localStorage.clear()')
+        self.browser.open()
+
+
+class PitchTest(BrowserTest):
+    # format, field, typed text: the table of cases compared with sonorel-cli.
+    CASES = [
+        ('gs', 'hz', '442'), ('gs', 'hz', '415.3'), ('gs', 'cents', '-12.5'), ('gs', 'hz', '1000'),
+        ('gs', 'cents', '-0.04'), ('gs', 'hz', '442Hz'),
+        ('xg', 'cents', '102.3'), ('xg', 'hz', '400'), ('xg', 'cents', '-102.4'), ('xg', 'hz', '443.5'),
+        ('gm2', 'hz', '442'), ('gm2', 'cents', '12.35'), ('gm2', 'cents', '-100'), ('gm2', 'hz', '466.2'),
+        ('gm2', 'cents', '0.006'),
+    ]
+
+    def test_typed_pitches_give_the_command_lines_numbers_hex_and_files(self):
+        b = self.browser
+        for format_, field, typed in self.CASES:
+            with self.subTest(format=format_, field=field, typed=typed):
+                option = '--hz' if field == 'hz' else '--cents'
+                with tempfile.TemporaryDirectory() as folder:
+                    files = {kind: Path(folder, f'tune.{kind}') for kind in ('mid', 'syx', 'txt')}
+                    cents, hertz, hex_ = cli_line(option, typed, '--format', format_,
+                                                  '--mid', str(files['mid']), '--syx', str(files['syx']),
+                                                  '--txt', str(files['txt']))
+                    expected_files = {kind: path.read_bytes() for kind, path in files.items()}
+                b.choose_format(format_)
+                b.type_into(field, typed)
+                self.assertEqual(b.text('hex'), hex_, 'live hex while typing')
+                b.element(field).send_keys(Keys.TAB)
+                self.assertEqual(b.fields(), (cents, hertz, hex_), 'after leaving the field')
+                for kind, button in (('mid', 'save-mid'), ('syx', 'save-syx'), ('txt', 'save-txt')):
+                    self.assertEqual(b.download(button, f'tune-{format_}.{kind}'), expected_files[kind], kind)
+
+    def test_enter_commits_and_keeps_the_text_selected(self):
+        b = self.browser
+        b.type_into('hz', '442')
+        b.element('hz').send_keys(Keys.ENTER)
+        self.assertEqual(b.fields()[:2], ('7.9', '442.012404'))
+        self.assertEqual(self.browser.driver.execute_script(
+            'const f = document.activeElement; return [f.id, f.selectionStart, f.selectionEnd]'), ['hz', 0, 10])
+
+    def test_format_change_keeps_the_cents_clamped_and_rounded(self):
+        b = self.browser
+        b.choose_format('xg')
+        b.type_into('cents', '102.3')
+        b.element('cents').send_keys(Keys.TAB)
+        b.choose_format('gs')
+        self.assertEqual(b.fields(), cli_line('--cents', '102.3', '--format', 'gs'))
+        self.assertEqual(b.value('cents'), '100.0')
+        b.choose_format('xg')
+        b.choose_format('gm2')
+        self.assertEqual(b.value('cents'), '99.99')
+
+    def test_unusable_text_and_reset_give_440_hz(self):
+        b = self.browser
+        for typed in ('abc', '', '0', '-5', '1e999'):
+            with self.subTest(typed=typed):
+                b.type_into('hz', '450')
+                b.type_into('hz', typed + Keys.TAB if typed else Keys.BACK_SPACE + Keys.TAB)
+                self.assertEqual(b.fields(), cli_line('--hz', '440'))
+        b.choose_format('gm2')
+        b.type_into('cents', '50' + Keys.TAB)
+        b.element('reset').click()
+        self.assertEqual(b.fields()[:2], ('0.00', '440.000000'))
+
+    def test_up_down_arrows_step_a_tenth_and_commit(self):
+        b = self.browser
+        # format, control, expected cents and hertz after one step up from 440 Hz
+        for format_, control, cents, hertz in (('gs', 'hz-up', '0.4', '440.101673'),
+                                               ('gm2', 'hz-up', '0.39', '440.099131'),
+                                               ('gs', 'cents-up', '0.1', '440.025416'),
+                                               ('xg', 'cents-down', '-0.1', '439.974585')):
+            with self.subTest(format=format_, control=control):
+                b.choose_format(format_)
+                b.element('reset').click()
+                b.element(control).click()
+                self.assertEqual(b.fields(), cli_line('--cents', cents, '--format', format_))
+                self.assertEqual(b.value('hz'), hertz)
+        b.element('reset').click()
+        b.element('hz').click()
+        b.element('hz').send_keys(Keys.ARROW_UP)
+        self.assertEqual(b.value('hz'), '440.101673')
+
+    def test_last_format_is_remembered(self):
+        self.browser.choose_format('gm2')
+        self.browser.open()
+        self.assertEqual(self.browser.value('format'), 'gm2')
+        self.assertEqual(self.browser.fields(), cli_line('--hz', '440', '--format', 'gm2'))
+
+
+class PresetTest(BrowserTest):
+    NAMES = ['テスト', '練習用', 'バロック 415', 'Concert']
+    # The window program writes CR LF lines and one blank line between sections.
+    FILE = '\r\n\r\n'.join(f'[{name}]\r\nHz={hz}\r\nMidiFormat={format_}' for name, hz, format_ in (
+        ('テスト', '442.012404', 0), ('練習用', '443', 2), ('バロック 415', '415.304698', 1),
+        ('Concert', '440.000000', 0))) + '\r\n'
+
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.TemporaryDirectory()
+        self.ini = Path(self.folder.name, 'Preset.ini')
+        self.ini.write_bytes(self.FILE.encode('cp932'))
+        self.addCleanup(self.folder.cleanup)
+
+    def import_file(self, path):
+        self.browser.driver.execute_script("document.getElementById('preset-file').hidden = false")
+        self.browser.element('preset-file').send_keys(str(path))
+
+    def listed(self):
+        return [option.text for option in Select(self.browser.element('preset')).options][1:]
+
+    def test_import_choose_export_round_trip_with_shift_jis_names(self):
+        b = self.browser
+        self.import_file(self.ini)
+        WebDriverWait(b.driver, 5).until(lambda d: self.listed() == self.NAMES)
+        for name in self.NAMES[:3]:
+            with self.subTest(name=name):
+                Select(b.element('preset')).select_by_visible_text(name)
+                expected = cli_line('--presets', str(self.ini), '--preset', name.encode('cp932'))
+                self.assertEqual(b.fields(), expected)
+                self.assertEqual(b.value('preset-name'), name)
+        self.assertEqual(b.value('format'), 'xg')
+        self.assertEqual(b.download('preset-export', 'Preset.ini'), self.ini.read_bytes())
+
+    def test_saved_names_are_written_in_shift_jis_and_kept_across_visits(self):
+        b = self.browser
+        self.import_file(self.ini)
+        WebDriverWait(b.driver, 5).until(lambda d: self.listed() == self.NAMES)
+        b.choose_format('gm2')
+        b.type_into('hz', '442' + Keys.TAB)
+        b.type_into('preset-name', '新しい音律 ①～ÿ')  # ÿ has no Shift-JIS code: "?", as in an ANSI field
+        b.element('preset-save').click()
+        self.assertTrue(b.no_dialog())
+        b.open()  # a later visit: the presets come from local storage
+        self.assertEqual(self.listed(), self.NAMES + ['新しい音律 ①～?'])
+        exported = b.download('preset-export', 'Preset.ini')
+        added = '\r\n[新しい音律 ①～?]\r\nHz=441.999639\r\nMidiFormat=2\r\n'
+        self.assertEqual(exported, self.ini.read_bytes() + added.encode('cp932'))
+        listed = subprocess.run([str(CLI), '--presets', str(b.downloads / 'Preset.ini'), '--list'],
+                                check=True, capture_output=True).stdout.decode('cp932')
+        self.assertIn('新しい音律 ①～?', listed)
+
+    def test_overwrite_asks_and_names_match_in_any_letter_case(self):
+        b = self.browser
+        self.import_file(self.ini)
+        WebDriverWait(b.driver, 5).until(lambda d: self.listed() == self.NAMES)
+        b.type_into('hz', '450' + Keys.TAB)  # 449.998499 Hz, 0.0 cents in GS
+        b.type_into('preset-name', 'CONCERT')
+        b.element('preset-save').click()
+        self.assertEqual(b.accept_dialog(accept=False), 'プリセットを上書きしますか?')
+        self.assertEqual(b.download('preset-export', 'Preset.ini'), self.ini.read_bytes())
+        b.element('preset-save').click()
+        b.accept_dialog(accept=True)
+        self.assertEqual(self.listed(), self.NAMES)
+        exported = b.download('preset-export', 'Preset.ini').decode('cp932')
+        self.assertTrue(exported.endswith('[Concert]\r\nHz=449.998499\r\nMidiFormat=0\r\n'), exported[-60:])
+
+    def test_delete_asks_and_removes_only_the_chosen_preset(self):
+        b = self.browser
+        self.import_file(self.ini)
+        WebDriverWait(b.driver, 5).until(lambda d: self.listed() == self.NAMES)
+        b.element('preset-delete').click()
+        self.assertTrue(b.no_dialog(), 'nothing chosen: nothing asked')
+        Select(b.element('preset')).select_by_visible_text('練習用')
+        pitch = b.fields()
+        b.element('preset-delete').click()
+        self.assertEqual(b.accept_dialog(), 'プリセットを削除しますか?')
+        self.assertEqual(self.listed(), ['テスト', 'バロック 415', 'Concert'])
+        self.assertEqual((b.value('preset-name'), b.fields()), ('', pitch))
+        self.assertNotIn('練習用'.encode('cp932'), b.download('preset-export', 'Preset.ini'))
+
+
+class LanguageTest(unittest.TestCase):
+    LABELS = {'ja': ('ヘルツ:', 'SMFで保存', 'English'), 'en': ('Hertz:', 'Save as SMF', '日本語')}
+
+    def labels(self, browser):
+        return (browser.driver.find_element('css selector', 'label[for=hz]').text, browser.text('save-mid'),
+                browser.text('lang'))
+
+    def test_browser_language_and_the_switch(self):
+        for language, other in (('ja', 'en'), ('en', 'ja')):
+            with self.subTest(language=language):
+                browser = Browser(language)
+                try:
+                    browser.open()
+                    self.assertEqual(self.labels(browser), self.LABELS[language])
+                    self.assertEqual(browser.driver.execute_script('return document.documentElement.lang'),
+                                     language)
+                    browser.type_into('hz', '442' + Keys.TAB)
+                    browser.element('lang').click()
+                    self.assertEqual(self.labels(browser), self.LABELS[other])
+                    self.assertEqual(browser.value('hz'), '442.012404', 'the switch keeps the pitch')
+                    browser.open()
+                    self.assertEqual(self.labels(browser), self.LABELS[other], 'the choice is remembered')
+                finally:
+                    browser.close()
+
+
+class SendTest(BrowserTest):
+    scripts = (MIDI_STAND_IN,)
+
+    def log(self):
+        return self.browser.driver.execute_script('return window.midiLog')
+
+    def send(self):
+        self.browser.element('send').click()
+        WebDriverWait(self.browser.driver, 5).until(lambda d: self.browser.text('midi-status'))
+
+    def test_send_asks_for_sysex_only_when_pressed_and_sends_the_message(self):
+        b = self.browser
+        b.choose_format('xg')
+        b.type_into('hz', '442' + Keys.TAB)
+        self.assertEqual(self.log()['requests'], [], 'no permission asked before Send')
+        self.send()
+        log = self.log()
+        self.assertEqual(log['requests'], [{'sysex': True}])
+        hex_ = cli_line('--hz', '442', '--format', 'xg')[2]
+        self.assertEqual([(s['port'], bytes(s['data']).hex(' ').upper()) for s in log['sends']],
+                         [('Stand-in A', hex_)])
+        self.assertEqual(b.text('midi-status'), 'MIDIポート「Stand-in A」に送信しました。')
+
+    def test_all_three_formats_go_out_50_ms_apart_as_the_command_line_sends_them(self):
+        b = self.browser
+        b.type_into('hz', '442' + Keys.TAB)
+        b.element('send-all').click()
+        self.send()
+        sends = self.log()['sends']
+        with tempfile.TemporaryDirectory() as folder:
+            cli('--hz', b.value('hz'), '--format', 'all', '--syx', str(Path(folder, 'tune.syx')))
+            expected = [Path(folder, f'tune-{f}.syx').read_bytes() for f in ('gs', 'xg', 'gm2')]
+        self.assertEqual([bytes(s['data']) for s in sends], expected)
+        gaps = [later['timestamp'] - earlier['timestamp'] for earlier, later in zip(sends, sends[1:])]
+        self.assertEqual([round(gap, 6) for gap in gaps], [50, 50])
+
+    def test_the_chosen_port_is_remembered(self):
+        b = self.browser
+        self.send()
+        self.assertEqual([o.text for o in Select(b.element('port')).options], ['Stand-in A', 'Stand-in B'])
+        Select(b.element('port')).select_by_visible_text('Stand-in B')
+        b.open()
+        self.assertEqual(Select(b.element('port')).first_selected_option.text, 'Stand-in B')
+        self.send()
+        self.assertEqual([s['port'] for s in self.log()['sends']], ['Stand-in B'])
+
+
+class RefusedSendTest(unittest.TestCase):
+    def test_without_permission_or_web_midi_one_line_says_why_and_the_rest_works(self):
+        # Headless Chromium's own answer to a SysEx request is a refusal; the second browser has no Web MIDI.
+        for scripts, expected in (((), 'SysExの送信が許可されませんでした（'),
+                                  ((NO_WEB_MIDI,), 'このブラウザはWeb MIDIに対応していないため、送信できません。')):
+            with self.subTest(expected=expected):
+                browser = Browser('ja', scripts)
+                try:
+                    browser.open()
+                    browser.element('send').click()
+                    WebDriverWait(browser.driver, 10).until(lambda d: browser.text('midi-status'))
+                    self.assertTrue(browser.text('midi-status').startswith(expected), browser.text('midi-status'))
+                    self.assertNotIn('\n', browser.text('midi-status'))
+                    browser.type_into('hz', '442' + Keys.TAB)
+                    self.assertEqual(browser.fields(), cli_line('--hz', '442'))
+                finally:
+                    browser.close()
+
+
+class NoWebAssemblyTest(unittest.TestCase):
+    def test_a_browser_without_webassembly_gets_one_line_in_its_language(self):
+        browser = Browser('ja', ('delete window.WebAssembly;',))
+        try:
+            browser.driver.get(PAGE.as_uri())
+            WebDriverWait(browser.driver, 10).until(lambda d: browser.text('page-status'))
+            self.assertTrue(browser.text('page-status').startswith('このブラウザではWebAssemblyが動かないため'))
+        finally:
+            browser.close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class StaticPageTest(unittest.TestCase):
+    def test_the_page_is_one_file_under_300_kb_that_loads_nothing_else(self):
+        html = PAGE.read_text(encoding='utf-8')
+        self.assertLess(PAGE.stat().st_size, 300 * 1024)
+
+        class References(HTMLParser):
+            found = []
+
+            def handle_starttag(self, tag, attributes):
+                self.found += [(tag, name, value) for name, value in attributes
+                               if name in ('src', 'href') and not value.startswith('data:')]
+
+        parser = References()
+        parser.feed(html)
+        self.assertEqual(parser.found, [])
+
+    def test_served_from_a_static_host(self):
+        handler = functools.partial(QuietHandler, directory=str(PAGE.parent))
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        browser = Browser('en')
+        try:
+            browser.open(f'http://127.0.0.1:{server.server_address[1]}/{PAGE.name}')
+            browser.choose_format('gm2')
+            browser.type_into('cents', '12.35' + Keys.TAB)
+            self.assertEqual(browser.fields(), cli_line('--cents', '12.35', '--format', 'gm2'))
+            requested = browser.driver.execute_script(
+                "return performance.getEntriesByType('resource').map((entry) => entry.name)")
+            self.assertEqual(requested, [])
+        finally:
+            browser.close()
+            server.shutdown()
+            server.server_close()
+
+
+def main():
+    global PAGE, CLI
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--page', required=True, type=Path)
+    parser.add_argument('--cli', required=True, type=Path)
+    arguments, rest = parser.parse_known_args()
+    PAGE = arguments.page.resolve()
+    CLI = arguments.cli.resolve()
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == '__main__':
+    main()

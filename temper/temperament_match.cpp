@@ -9,31 +9,51 @@ namespace {
 // The reference notes in the order they are tried: A, C, then upwards from C#.
 const int ReferenceOrder[NoteCount] = {NoteA, NoteC, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
 
-bool Within(const NoteOffsets& a, const NoteOffsets& b, double tolerance) {
-  for (int n = 0; n < NoteCount; ++n) {
-    if (!(std::fabs(a[n] - b[n]) <= tolerance)) return false;
+struct BuiltIns {
+  NoteOffsets onKey[TemperamentCount][NoteCount];
+  BuiltIns() {
+    for (int index = 0; index < TemperamentCount; ++index) {
+      for (int key = 0; key < NoteCount; ++key) onKey[index][key] = MoveToKey(TemperamentOffsets(index), key);
+    }
   }
-  return true;
+};
+
+// Computed once: the decoder names every set it finds.
+const BuiltIns& Cached() {
+  static const BuiltIns builtIns;
+  return builtIns;
 }
 
 }  // namespace
 
 std::vector<TemperamentMatch> MatchTemperaments(const NoteOffsets& offsets, double tolerance) {
   std::vector<TemperamentMatch> matches;
-  if (Within(offsets, NoteOffsets{}, tolerance)) {
+  bool equal = true;
+  for (double offset : offsets) equal = equal && std::fabs(offset) <= tolerance;
+  if (equal) {
     matches.push_back(TemperamentMatch{EqualTemperament, NoteC, NoteA});
     return matches;
   }
-  // Keys in order C, C# … B, so that the first match of a temperament is its likeliest.
+  // offsets match a temperament on a key shifted to reference r when offsets[n] - onKey[n] + onKey[r] is
+  // within tolerance of 0 at every note: -onKey[r] must lie in [max of the differences - tolerance, min of
+  // them + tolerance]. Keys in order C, C# … B, so that the first match of a temperament is its likeliest.
+  const BuiltIns& builtIns = Cached();
   bool found[TemperamentCount] = {};
-  NoteOffsets onC[TemperamentCount];
-  for (int index = 0; index < TemperamentCount; ++index) onC[index] = TemperamentOffsets(index);
   for (int key = 0; key < NoteCount; ++key) {
     for (int index = 0; index < TemperamentCount; ++index) {
       if (index == EqualTemperament || found[index]) continue;
-      NoteOffsets onKey = MoveToKey(onC[index], key);
+      const NoteOffsets& onKey = builtIns.onKey[index][key];
+      double lowest = offsets[0] - onKey[0];
+      double highest = lowest;
+      for (int n = 1; n < NoteCount; ++n) {
+        double difference = offsets[n] - onKey[n];
+        if (difference < lowest) lowest = difference;
+        if (difference > highest) highest = difference;
+      }
+      if (!(highest - lowest <= 2 * tolerance)) continue;  // NaN differences end here too
       for (int reference : ReferenceOrder) {
-        if (Within(offsets, ShiftToReference(onKey, reference), tolerance)) {
+        double shift = -onKey[reference];
+        if (shift >= highest - tolerance && shift <= lowest + tolerance) {
           matches.push_back(TemperamentMatch{index, key, reference});
           found[index] = true;
           break;

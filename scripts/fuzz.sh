@@ -7,7 +7,7 @@ seconds=${1:-20}
   cmake -S . -B build/fuzz -DSONOREL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 status=0
-for target in fuzz_tune fuzz_ini fuzz_smf fuzz_song; do
+for target in fuzz_tune fuzz_ini fuzz_smf fuzz_song fuzz_scala fuzz_scale_tuning; do
   corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "-- $target for ${seconds}s"

@@ -1,6 +1,7 @@
 #include "engine/tune_recognizer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/pitch.h"
 
@@ -146,13 +147,14 @@ void ReadScaleValues(SysexFinding& finding, int first, int count, int width, int
   const Bytes& m = finding.bytes;
   if (first + count * width - 1 > lastData) return;
   std::vector<double> offsets;
+  offsets.reserve(count);
   for (int k = 0; k < count; ++k) {
     int at = first + k * width;
     if (m[at] > 0x7F || (width == 2 && m[at + 1] > 0x7F)) return;
     int value = width == 2 ? ((m[at] << 7) | m[at + 1]) - 0x2000 : m[at] - 0x40;
     offsets.push_back(value * finding.scale.step);
   }
-  finding.scale.offsets = offsets;
+  finding.scale.offsets = std::move(offsets);
 }
 
 void CheckScaleTuning(SysexFinding& finding) {
@@ -298,7 +300,7 @@ void SplitSysexMessages(const unsigned char* data, std::size_t size, std::size_t
     std::size_t end = (j < size && data[j] == 0xF7) ? j + 1 : j;
     SysexFinding finding = CheckSysexMessage(Bytes(data + i, data + end));
     finding.offset = baseOffset + i;
-    findings.push_back(finding);
+    findings.push_back(std::move(finding));
     i = end;
   }
 }

@@ -1,6 +1,7 @@
 #include "smf/sysex_decoder.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/pitch.h"
 #include "smf/smf_reader.h"
@@ -23,7 +24,7 @@ void FinishPending(PendingSysex& pending, std::vector<SysexFinding>& findings) {
   checked.track = pending.finding.track;
   checked.tick = pending.finding.tick;
   checked.offset = pending.finding.offset;
-  findings.push_back(checked);
+  findings.push_back(std::move(checked));
   pending.active = false;
 }
 
@@ -70,7 +71,7 @@ void DecodeSmf(const Bytes& file, DecodeReport& report) {
       for (SysexFinding& finding : inside) {
         finding.track = event.track + 1;
         finding.tick = static_cast<long long>(event.tick);
-        report.findings.push_back(finding);
+        report.findings.push_back(std::move(finding));
       }
     }
     if (pending.active && !pending.finding.bytes.empty() && pending.finding.bytes.back() == 0xF7) {

@@ -1,6 +1,7 @@
 #include "engine/tune_recognizer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/pitch.h"
 
@@ -122,6 +123,102 @@ void CheckGsChecksum(SysexFinding& finding) {
   }
 }
 
+// --- Scale tuning -------------------------------------------------------------------------------------
+
+const KnownByte GsScaleIdentity[] = {{1, 0x41, 0xFF}, {3, 0x42, 0xFF}, {4, 0x12, 0xFF},
+                                     {5, 0x40, 0xFF}, {6, 0x10, 0xF0}, {7, 0x40, 0xFF}};
+const KnownByte XgScaleIdentity[] = {{1, 0x43, 0xFF}, {2, 0x10, 0xF0}, {3, 0x4C, 0xFF}, {4, 0x08, 0xFF}};
+const KnownByte MtsScaleIdentity[] = {{1, 0x7E, 0xFE}, {3, 0x08, 0xFF}, {4, 0x08, 0xFE}};  // 7E/7F, 08/09
+
+const Dialect ScaleDialects[MidiFormatCount] = {
+    {GsScaleIdentity, 6, 22},
+    {XgScaleIdentity, 4, 9},
+    {MtsScaleIdentity, 3, 21},
+};
+
+// The XG parameter's note byte: 41..4C are the scale tuning of C..B.
+bool IsXgScaleNote(const unsigned char* message, std::size_t length) {
+  return length > 6 && message[6] >= 0x41 && message[6] <= 0x4C;
+}
+
+// The offsets of the value bytes from first (count values of width 1 or 2), when every one is there before
+// the end (the checksum or F7 of a terminated message excluded) and a data byte.
+void ReadScaleValues(SysexFinding& finding, int first, int count, int width, int lastData) {
+  const Bytes& m = finding.bytes;
+  if (first + count * width - 1 > lastData) return;
+  std::vector<double> offsets;
+  offsets.reserve(count);
+  for (int k = 0; k < count; ++k) {
+    int at = first + k * width;
+    if (m[at] > 0x7F || (width == 2 && m[at + 1] > 0x7F)) return;
+    int value = width == 2 ? ((m[at] << 7) | m[at + 1]) - 0x2000 : m[at] - 0x40;
+    offsets.push_back(value * finding.scale.step);
+  }
+  finding.scale.offsets = std::move(offsets);
+}
+
+void CheckScaleTuning(SysexFinding& finding) {
+  const Bytes& m = finding.bytes;
+  ScaleTuningValues& scale = finding.scale;
+  int n = static_cast<int>(m.size());
+  bool terminated = n >= 2 && m[n - 1] == 0xF7;
+  int lastData = terminated ? n - 2 : n - 1;
+  finding.device = m[2];
+  int length = ScaleDialects[scale.dialect].length;
+  std::string name = scale.dialect == GS ? "GS scale tuning" : scale.dialect == XG ? "XG scale tuning" : "";
+  if (scale.dialect == GM2) {
+    scale.twoByte = m[4] == 0x09;
+    scale.realTime = m[1] == 0x7F;
+    scale.step = scale.twoByte ? 100.0 / 8192.0 : 1.0;
+    length = scale.twoByte ? 33 : 21;
+    name = std::string("MTS scale/octave tuning (") + (scale.twoByte ? "2" : "1") + "-byte form)";
+  }
+  int xgNotes = scale.dialect == XG ? (terminated ? n - 8 : n - 7) : 0;  // value bytes from byte 7
+  if (scale.dialect == XG && xgNotes > 1) length = 8 + xgNotes;          // a run of notes in one message
+  if (!terminated) {
+    finding.problems.push_back("no F7: cut short after " + Number(n) + " bytes, the " + name + " has " +
+                               Number(length));
+  } else if (n != length) {
+    finding.problems.push_back(Number(n) + " bytes, the " + name + " has " + Number(length));
+  }
+  for (int k = 1; k <= lastData; ++k) {
+    if (m[k] > 0x7F) {
+      finding.problems.push_back("byte " + Number(k) + " is " + HexByte(m[k]) + ": data bytes are below 80");
+    }
+  }
+
+  if (scale.dialect == GS) {
+    int block = m[6] & 0x0F;
+    scale.parts = 1u << ((block == 0 ? 10 : block < 10 ? block : block + 1) - 1);
+    ReadScaleValues(finding, 8, 12, 1, terminated ? lastData - 1 : lastData);
+    if (terminated && n > 9) CheckGsChecksum(finding);
+  } else if (scale.dialect == XG) {
+    scale.firstNote = m[6] - 0x41;
+    if (m[5] <= 0x0F) {
+      scale.parts = 1u << m[5];
+    } else if (m[5] <= 0x7F) {
+      finding.problems.push_back("the part byte is " + HexByte(m[5]) + ": parts are 00 to 0F");
+    }
+    if (xgNotes < 1) {
+      if (terminated) finding.problems.push_back("no value byte");
+    } else if (scale.firstNote + xgNotes > 12) {
+      finding.problems.push_back(Number(xgNotes) + " values from note " + HexByte(m[6]) + " run past 4C (B)");
+    } else {
+      ReadScaleValues(finding, 7, xgNotes, 1, lastData);
+    }
+  } else if (n >= 8) {
+    if (m[5] <= 0x7F && m[5] > 0x03) {
+      finding.problems.push_back("the bitmap byte ff is " + HexByte(m[5]) +
+                                 ": only bits 0-1 (channels 15-16) exist");
+    }
+    scale.parts = ((m[5] & 0x03u) << 14) | ((m[6] & 0x7Fu) << 7) | (m[7] & 0x7Fu);
+    if (scale.parts == 0 && m[5] <= 0x7F && m[6] <= 0x7F && m[7] <= 0x7F) {
+      finding.problems.push_back("the channel bitmap names no channel");
+    }
+    ReadScaleValues(finding, 8, 12, scale.twoByte ? 2 : 1, lastData);
+  }
+}
+
 }  // namespace
 
 int UsualDevice(int dialect) { return dialect == GM2 ? 0x7F : 0x10; }
@@ -134,7 +231,11 @@ SysexFinding CheckSysexMessage(const Bytes& message) {
   SysexFinding finding;
   finding.bytes = message;
   finding.dialect = MasterTuneDialect(message.data(), message.size());
-  if (finding.dialect < 0) return finding;
+  if (finding.dialect < 0) {
+    finding.scale.dialect = ScaleTuningDialect(message.data(), message.size());
+    if (finding.scale.dialect >= 0) CheckScaleTuning(finding);
+    return finding;
+  }
 
   const Dialect& dialect = Dialects[finding.dialect];
   const char* name = finding.dialect == GS ? "GS" : finding.dialect == XG ? "XG" : "GM2";
@@ -167,6 +268,18 @@ int MasterTuneDialect(const unsigned char* message, std::size_t length) {
   return -1;
 }
 
+int ScaleTuningDialect(const unsigned char* message, std::size_t length) {
+  for (int format = 0; format < MidiFormatCount; ++format) {
+    if (!Matches(message, length, ScaleDialects[format])) continue;
+    if (format != XG || IsXgScaleNote(message, length)) return format;
+  }
+  return -1;
+}
+
+bool IsWellFormedScaleTuning(const SysexFinding& finding) {
+  return finding.scale.dialect >= 0 && finding.problems.empty();
+}
+
 void SplitSysexMessages(const unsigned char* data, std::size_t size, std::size_t baseOffset, bool reportStray,
                         std::vector<SysexFinding>& findings, std::vector<std::string>& warnings) {
   std::size_t i = 0;
@@ -187,7 +300,7 @@ void SplitSysexMessages(const unsigned char* data, std::size_t size, std::size_t
     std::size_t end = (j < size && data[j] == 0xF7) ? j + 1 : j;
     SysexFinding finding = CheckSysexMessage(Bytes(data + i, data + end));
     finding.offset = baseOffset + i;
-    findings.push_back(finding);
+    findings.push_back(std::move(finding));
     i = end;
   }
 }

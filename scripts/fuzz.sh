@@ -7,7 +7,7 @@ seconds=${1:-20}
 sonorel_tree fuzz
 cmake --build --preset fuzz -j "$(nproc)"
 status=0
-for target in fuzz_tune fuzz_ini fuzz_smf fuzz_song; do
+for target in fuzz_tune fuzz_ini fuzz_smf fuzz_song fuzz_scala fuzz_scale_tuning; do
   corpus="build/fuzz/corpus/$target"
   mkdir -p "$corpus"
   echo "-- $target for ${seconds}s"

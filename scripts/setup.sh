@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic fonts-ipafont-mincho fonts-horai-umefont
   fonts-liberation2
-  locales zip python3 python3-mido abcmidi midicsv
+  locales zip python3 python3-mido abcmidi midicsv timidity fluidsynth
   emscripten chromium chromium-driver python3-selenium
 )
 

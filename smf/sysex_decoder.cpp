@@ -1,8 +1,11 @@
 #include "smf/sysex_decoder.h"
 
 #include <cstring>
+#include <utility>
 
+#include "engine/pitch.h"
 #include "smf/smf_reader.h"
+#include "temper/temperament_match.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ void FinishPending(PendingSysex& pending, std::vector<SysexFinding>& findings) {
   checked.track = pending.finding.track;
   checked.tick = pending.finding.tick;
   checked.offset = pending.finding.offset;
-  findings.push_back(checked);
+  findings.push_back(std::move(checked));
   pending.active = false;
 }
 
@@ -68,7 +71,7 @@ void DecodeSmf(const Bytes& file, DecodeReport& report) {
       for (SysexFinding& finding : inside) {
         finding.track = event.track + 1;
         finding.tick = static_cast<long long>(event.tick);
-        report.findings.push_back(finding);
+        report.findings.push_back(std::move(finding));
       }
     }
     if (pending.active && !pending.finding.bytes.empty() && pending.finding.bytes.back() == 0xF7) {
@@ -98,6 +101,53 @@ bool LooksLikeText(const Bytes& input) {
     if (!(c == '\t' || c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F))) return false;
   }
   return true;
+}
+
+// What every part is left with, by dialect, from the well-formed scale-tuning messages in input order.
+void SummariseScaleTuning(DecodeReport& report) {
+  struct PartState {
+    unsigned notes = 0;
+    std::array<double, 12> offsets{};
+    double step = 0.0;
+  };
+  PartState states[MidiFormatCount][16];
+  bool any = false;
+  for (const SysexFinding& finding : report.findings) {
+    const ScaleTuningValues& scale = finding.scale;
+    if (!IsWellFormedScaleTuning(finding) || scale.offsets.empty()) continue;
+    for (int part = 0; part < 16; ++part) {
+      if (!(scale.parts & (1u << part))) continue;
+      PartState& state = states[scale.dialect][part];
+      for (std::size_t k = 0; k < scale.offsets.size() && scale.firstNote + k < 12; ++k) {
+        state.offsets[scale.firstNote + k] = scale.offsets[k];
+        state.notes |= 1u << (scale.firstNote + k);
+      }
+      if (scale.step > state.step) state.step = scale.step;
+      any = true;
+    }
+  }
+  if (!any) return;
+  for (int dialect = 0; dialect < MidiFormatCount; ++dialect) {
+    bool done[16] = {};
+    for (int part = 0; part < 16; ++part) {
+      const PartState& state = states[dialect][part];
+      if (state.notes == 0 || done[part]) continue;
+      ScaleTuningSummary summary;
+      summary.dialect = dialect;
+      summary.notes = state.notes;
+      summary.offsets = state.offsets;
+      summary.step = state.step;
+      for (int other = part; other < 16; ++other) {
+        const PartState& next = states[dialect][other];
+        if (next.notes == state.notes && next.offsets == state.offsets && next.step == state.step) {
+          summary.parts |= 1u << other;
+          done[other] = true;
+        }
+      }
+      if (summary.notes == 0xFFF) summary.temperament = NameOffsets(summary.offsets, summary.step);
+      report.scaleTunings.push_back(summary);
+    }
+  }
 }
 
 }  // namespace
@@ -159,9 +209,10 @@ DecodeReport DecodeSysexInput(const Bytes& input) {
   }
   if (bytes->size() >= 4 && std::memcmp(bytes->data(), "MThd", 4) == 0) {
     DecodeSmf(*bytes, report);
-    return report;
+  } else {
+    report.usable = true;
+    SplitSysexMessages(bytes->data(), bytes->size(), 0, true, report.findings, report.warnings);
   }
-  report.usable = true;
-  SplitSysexMessages(bytes->data(), bytes->size(), 0, true, report.findings, report.warnings);
+  SummariseScaleTuning(report);
   return report;
 }

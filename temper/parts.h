@@ -1,0 +1,39 @@
+// The parts (GS, XG) or channels (MIDI Tuning Standard) a scale tuning goes to, 1 to 16, and the one reader
+// of their lists ("1-16", "1-9,11-16", "1,3").
+#ifndef SONOREL_TEMPER_PARTS_H
+#define SONOREL_TEMPER_PARTS_H
+
+#include <cstdint>
+#include <string>
+
+// Bit p - 1 stands for part or channel p.
+typedef std::uint16_t PartMask;
+
+const PartMask AllParts = 0xFFFF;
+// Every part but 10, the drum part of a module after a reset.
+const PartMask DefaultParts = 0xFDFF;
+
+enum class PartListError {
+  None,
+  Empty,       // nothing but blanks
+  EmptyItem,   // "1,,3" or a trailing comma
+  NotANumber,  // an item that is not N or N-M
+  OutOfRange,  // a number outside 1..16
+  Reversed,    // "9-1"
+};
+
+struct PartListReading {
+  PartListError error = PartListError::None;
+  PartMask parts = 0;
+  std::string item;    // the item at fault
+  std::string reason;  // one line in English, empty when read
+};
+
+// Reads items N or N-M (1 <= N <= M <= 16) separated by commas, blanks allowed around numbers; items may
+// overlap. Refuses anything else, naming the item.
+PartListReading ReadPartList(const std::string& text);
+
+// The shortest list of a mask, ranges of three or more as N-M: "1-9,11-16", "1,3"; "" for no part.
+std::string PartListText(PartMask parts);
+
+#endif

@@ -7,8 +7,8 @@
 
 #include "app/main_window.h"
 #include "engine/tune_message.h"
+#include "files/byte_buffer.h"
 #include "res/resource.h"
-#include "smf/byte_buffer.h"
 #include "smf/tune_smf.h"
 #include "ui/centering.h"
 #include "ui/errors.h"

@@ -10,7 +10,7 @@
 
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/smf_reader.h"
 #include "smf/tune_smf.h"
 #include "song/song_writer.h"

@@ -1,0 +1,359 @@
+// The room for files and bytes: the byte buffer and writer, reading with a bound, and saving so that no file
+// is ever left half-written. Real files in a folder of each test's own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/byte_buffer.h"
+#include "files/byte_writer.h"
+#include "files/native_file.h"
+#include "files/read_file.h"
+#include "files/save_file.h"
+#include "tests/core/hex_bytes.h"
+#include "tests/core/temp_folder.h"
+#include "tests/core/var_len_cases.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+Bytes Contents(const ByteBuffer& buffer) { return Bytes(buffer.Data(), buffer.Data() + buffer.Size()); }
+
+Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The system's numbers for a missing file or folder, and for a name that is taken.
+bool IsNotFound(int code) {
+#ifdef _WIN32
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+#else
+  return code == ENOENT;
+#endif
+}
+
+// ---- ByteBuffer
+
+TEST(ByteBufferTest, StartsWithoutStorage) {
+  ByteBuffer buffer;
+  EXPECT_EQ(nullptr, buffer.Data());
+  EXPECT_EQ(0u, buffer.Size());
+  EXPECT_EQ(0u, buffer.Capacity());
+}
+
+TEST(ByteBufferTest, GrowsExactlyAndKeepsBytes) {
+  ByteBuffer buffer;
+  buffer.Resize(3);
+  EXPECT_EQ(3u, buffer.Capacity());
+  std::memcpy(buffer.Data(), "\x01\x02\x03", 3);
+  buffer.Resize(5);
+  EXPECT_EQ(5u, buffer.Size());
+  EXPECT_EQ(5u, buffer.Capacity());
+  EXPECT_EQ(Hex("01 02 03"), Bytes(buffer.Data(), buffer.Data() + 3));
+}
+
+TEST(ByteBufferTest, ShrinkingKeepsStorageAndLaterGrowthWithinIt) {
+  ByteBuffer buffer;
+  buffer.Resize(8);
+  std::memcpy(buffer.Data(), "\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11", 8);
+  const unsigned char* storage = buffer.Data();
+  buffer.Resize(2);
+  EXPECT_EQ(2u, buffer.Size());
+  EXPECT_EQ(8u, buffer.Capacity());
+  EXPECT_EQ(storage, buffer.Data());
+  buffer.Resize(6);
+  EXPECT_EQ(storage, buffer.Data());
+  EXPECT_EQ(8u, buffer.Capacity());
+  EXPECT_EQ(Hex("0A 0B"), Bytes(buffer.Data(), buffer.Data() + 2));
+}
+
+TEST(ByteBufferTest, ResizeZeroReleasesThenResizeAllocatesExactly) {
+  ByteBuffer buffer;
+  buffer.Resize(10);
+  buffer.Resize(0);
+  EXPECT_EQ(nullptr, buffer.Data());
+  EXPECT_EQ(0u, buffer.Size());
+  EXPECT_EQ(0u, buffer.Capacity());
+  buffer.Resize(3);
+  EXPECT_NE(nullptr, buffer.Data());
+  EXPECT_EQ(3u, buffer.Size());
+  EXPECT_EQ(3u, buffer.Capacity());
+}
+
+TEST(ByteBufferTest, ClearReleases) {
+  ByteBuffer buffer;
+  buffer.Resize(4);
+  buffer.Clear();
+  EXPECT_EQ(nullptr, buffer.Data());
+  EXPECT_EQ(0u, buffer.Capacity());
+}
+
+TEST(ByteBufferTest, CopyHasOwnStorageOfExactlyTheSize) {
+  ByteBuffer source;
+  source.Resize(10);
+  source.Resize(3);
+  std::memcpy(source.Data(), "\x41\x42\x43", 3);
+
+  ByteBuffer copy(source);
+  EXPECT_NE(source.Data(), copy.Data());
+  EXPECT_EQ(3u, copy.Capacity());
+  EXPECT_EQ(Hex("41 42 43"), Contents(copy));
+
+  ByteBuffer assigned;
+  assigned.Resize(20);
+  assigned = source;
+  EXPECT_NE(source.Data(), assigned.Data());
+  EXPECT_EQ(3u, assigned.Capacity());
+  EXPECT_EQ(Hex("41 42 43"), Contents(assigned));
+
+  copy.Data()[0] = 0x5A;
+  EXPECT_EQ(0x41, source.Data()[0]);
+}
+
+TEST(ByteBufferTest, CopyOfEmptyHasNoStorage) {
+  ByteBuffer empty;
+  ByteBuffer copy(empty);
+  EXPECT_EQ(nullptr, copy.Data());
+  ByteBuffer assigned;
+  assigned.Resize(5);
+  assigned = empty;
+  EXPECT_EQ(nullptr, assigned.Data());
+  EXPECT_EQ(0u, assigned.Size());
+  EXPECT_EQ(0u, assigned.Capacity());
+}
+
+TEST(ByteBufferTest, SelfAssignmentKeepsBytes) {
+  ByteBuffer buffer;
+  buffer.Resize(2);
+  std::memcpy(buffer.Data(), "\x01\x02", 2);
+  ByteBuffer& same = buffer;
+  buffer = same;
+  EXPECT_EQ(Hex("01 02"), Contents(buffer));
+}
+
+TEST(ByteBufferTest, MoveHandsOverStorage) {
+  ByteBuffer source;
+  source.Resize(2);
+  std::memcpy(source.Data(), "\x07\x08", 2);
+  const unsigned char* storage = source.Data();
+  ByteBuffer moved(std::move(source));
+  EXPECT_EQ(storage, moved.Data());
+  EXPECT_EQ(nullptr, source.Data());
+  EXPECT_EQ(0u, source.Size());
+  ByteBuffer target;
+  target.Resize(9);
+  target = std::move(moved);
+  EXPECT_EQ(storage, target.Data());
+  EXPECT_EQ(2u, target.Capacity());
+  EXPECT_EQ(Hex("07 08"), Contents(target));
+}
+
+// ---- Byte writer
+
+TEST(ByteWriterTest, VarLenTable) {
+  for (const VarLenCase& c : VarLenCases) {
+    unsigned char at[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    int count = PutVarLen(at, c.value);
+    EXPECT_EQ(Hex(c.bytes), Bytes(at, at + count)) << std::hex << c.value;
+    EXPECT_EQ(count, VarLenSize(c.value)) << std::hex << c.value;
+    Bytes appended = Hex("11");
+    AppendVarLen(appended, c.value);
+    EXPECT_EQ(Hex(std::string("11 ") + c.bytes), appended) << std::hex << c.value;
+  }
+}
+
+TEST(ByteWriterTest, VarLenAboveFourBytesIsTheLargestFourByteQuantity) {
+  for (std::uint32_t value : {0x10000000u, 0x12345678u, 0xFFFFFFFFu}) {
+    Bytes out;
+    AppendVarLen(out, value);
+    EXPECT_EQ(Hex("FF FF FF 7F"), out) << std::hex << value;
+  }
+}
+
+TEST(ByteWriterTest, VarLenSizeBoundaries) {
+  const struct {
+    std::uint32_t value;
+    int size;
+  } cases[] = {{0, 1},        {0x7F, 1},     {0x80, 2},       {0x3FFF, 2},     {0x4000, 3},
+               {0x1FFFFF, 3}, {0x200000, 4}, {0x0FFFFFFF, 4}, {0x10000000, 4}, {0xFFFFFFFF, 4}};
+  for (const auto& c : cases) EXPECT_EQ(c.size, VarLenSize(c.value)) << std::hex << c.value;
+}
+
+TEST(ByteWriterTest, BigEndianNumbers) {
+  const struct {
+    std::uint32_t value;
+    const char* sixteen;
+    const char* thirtyTwo;
+  } cases[] = {
+      {0, "00 00", "00 00 00 00"},          {0x78, "00 78", "00 00 00 78"}, {0x1234, "12 34", "00 00 12 34"},
+      {0x00ABCDEF, "CD EF", "00 AB CD EF"},  // 16 bits keep the low ones
+      {0xFFFFFFFF, "FF FF", "FF FF FF FF"},
+  };
+  for (const auto& c : cases) {
+    unsigned char at[4];
+    PutBigEndian16(at, c.value);
+    EXPECT_EQ(Hex(c.sixteen), Bytes(at, at + 2)) << std::hex << c.value;
+    PutBigEndian32(at, c.value);
+    EXPECT_EQ(Hex(c.thirtyTwo), Bytes(at, at + 4)) << std::hex << c.value;
+    Bytes appended = Hex("4D");
+    AppendBigEndian32(appended, c.value);
+    EXPECT_EQ(Hex(std::string("4D ") + c.thirtyTwo), appended) << std::hex << c.value;
+  }
+}
+
+// ---- Saving
+
+class SaveFileTest : public TempFolderTest {};
+
+TEST_F(SaveFileTest, NewAndExistingFilesGetExactlyTheBytes) {
+  const std::string path = PathOf("tune.syx");
+  const std::string contents[] = {"\xF0\x7F\x7F\x04\x03\x00\x40\xF7", "", std::string(300000, 'x'),
+                                  "\r\n\x1A\0z"s, "shorter"};
+  for (const std::string& content : contents) {
+    SCOPED_TRACE(content.size());
+    FileError error = SaveFile(path, content);
+    EXPECT_FALSE(error.Failed()) << SystemReason(error.code);
+    EXPECT_EQ(ReadBytes(path), content);
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"tune.syx"});
+  }
+}
+
+TEST_F(SaveFileTest, StagedContentStaysUnseenUntilCommittedAndADroppedOneLeavesNothing) {
+  WriteBytes(PathOf("a.mid"), "old a");
+  const std::string newA = "new a";
+  const std::string newB = "new b";
+  {
+    StagedSave a;
+    StagedSave b;
+    ASSERT_FALSE(
+        a.Stage(PathOf("a.mid"), reinterpret_cast<const unsigned char*>(newA.data()), newA.size()).Failed());
+    ASSERT_FALSE(
+        b.Stage(PathOf("b.mid"), reinterpret_cast<const unsigned char*>(newB.data()), newB.size()).Failed());
+    EXPECT_EQ(ReadBytes(PathOf("a.mid")), "old a");
+    EXPECT_FALSE(fs::exists(PathOf("b.mid")));
+    std::vector<std::string> names = FileNames(folder_);
+    ASSERT_EQ(names.size(), 3u);  // a.mid and a temporary file beside each target
+    EXPECT_EQ(names[1].rfind("a.mid.", 0), 0u) << names[1];
+    EXPECT_EQ(names[2].rfind("b.mid.", 0), 0u) << names[2];
+    EXPECT_EQ(ReadBytes(PathOf(names[1])), newA);
+    EXPECT_FALSE(a.Commit().Failed());
+    EXPECT_EQ(ReadBytes(PathOf("a.mid")), newA);
+  }
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"a.mid"});
+}
+
+TEST_F(SaveFileTest, AMissingFolderOrAnEmptyPathCreatesNothingAndSaysWhy) {
+  for (const std::string& path : {PathOf("missing/tune.mid"), std::string()}) {
+    SCOPED_TRACE(path);
+    FileError error = SaveFile(path, "x");
+    EXPECT_EQ(error.problem, FileProblem::System);
+    EXPECT_TRUE(IsNotFound(error.code)) << error.code;
+    EXPECT_FALSE(SystemReason(error.code).empty());
+  }
+  EXPECT_TRUE(FileNames(folder_).empty());
+}
+
+TEST_F(SaveFileTest, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
+  const std::string target = PathOf("Preset.ini");
+  WriteBytes(target, "old");
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) {
+    std::string temporary;
+    NativeFile file;
+    ASSERT_EQ(CreateTemporaryBeside(target, temporary, file), 0);
+    EXPECT_EQ(CloseFile(file), 0);
+    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(target).parent_path());
+    EXPECT_EQ(fs::path(temporary).filename().string().rfind("Preset.ini.", 0), 0u) << temporary;
+    EXPECT_EQ(ReadBytes(temporary), "");
+    names.push_back(temporary);
+  }
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  // An existing name is never opened: the exclusive creation refuses it.
+  NativeFile file;
+  int code = CreateNewFile(target, file);
+  EXPECT_TRUE(AlreadyExists(code)) << code;
+  EXPECT_EQ(ReadBytes(target), "old");
+  // A folder that does not exist gives no file and says why.
+  std::string temporary = "unchanged";
+  code = CreateTemporaryBeside(PathOf("missing/Preset.ini"), temporary, file);
+  EXPECT_TRUE(IsNotFound(code)) << code;
+  EXPECT_TRUE(temporary.empty());
+}
+
+// ---- Reading
+
+class ReadFileTest : public TempFolderTest {};
+
+TEST_F(ReadFileTest, AWholeFileUpToTheLimitAndNotAByteMore) {
+  const std::string content = "MThd\0\0\0\x06"s + std::string(3000000, 'x');  // more than one read's worth
+  const std::string path = PathOf("song.mid");
+  WriteBytes(path, content);
+  const struct {
+    std::uint64_t limit;
+    FileProblem problem;
+  } cases[] = {{NoReadLimit, FileProblem::None},
+               {content.size(), FileProblem::None},
+               {content.size() - 1, FileProblem::TooLarge},
+               {0, FileProblem::TooLarge}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    std::vector<unsigned char> bytes = Hex("AA BB");
+    FileError error = ReadAllBytes(path, c.limit, bytes);
+    EXPECT_EQ(error.problem, c.problem);
+    if (c.problem == FileProblem::None) {
+      EXPECT_EQ(bytes, BytesOf(content));
+    } else {
+      EXPECT_EQ(error.code, TooLargeErrorCode);
+      EXPECT_TRUE(bytes.empty());  // refused by its size, before a byte was read
+    }
+  }
+  std::vector<unsigned char> bytes = Hex("AA");
+  WriteBytes(path, "");
+  EXPECT_FALSE(ReadAllBytes(path, 0, bytes).Failed());
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(ReadFileTest, TheFirstBytesThenTheRest) {
+  const std::string path = PathOf("song.mid");
+  WriteBytes(path, "MThd\0\0\0\x06\0\0\0\x01\0\x78MTrk"s);
+  std::vector<unsigned char> bytes;
+  {
+    FileReader reader(100);
+    ASSERT_FALSE(reader.Open(path).Failed());
+    ASSERT_FALSE(reader.Read(4, bytes).Failed());
+    EXPECT_EQ(bytes, BytesOf("MThd"));
+    ASSERT_FALSE(reader.ReadRest(bytes).Failed());
+    EXPECT_EQ(bytes, BytesOf("MThd\0\0\0\x06\0\0\0\x01\0\x78MTrk"s));
+    ASSERT_FALSE(reader.Read(10, bytes).Failed());  // at the end: nothing more
+    EXPECT_EQ(bytes.size(), 18u);
+  }
+
+  FileReader shortReader(100);
+  WriteBytes(path, "MTh");
+  ASSERT_FALSE(shortReader.Open(path).Failed());
+  bytes.clear();
+  ASSERT_FALSE(shortReader.Read(14, bytes).Failed());  // fewer only at the end of the file
+  EXPECT_EQ(bytes, BytesOf("MTh"));
+}
+
+TEST_F(ReadFileTest, AFolderOrAMissingFileIsRefused) {
+  std::vector<unsigned char> bytes;
+  FileError folder = ReadAllBytes(folder_, NoReadLimit, bytes);
+  EXPECT_EQ(folder.problem, FileProblem::IsFolder);
+  EXPECT_EQ(folder.code, FolderErrorCode);
+  FileError missing = ReadAllBytes(PathOf("missing.mid"), NoReadLimit, bytes);
+  EXPECT_EQ(missing.problem, FileProblem::System);
+  EXPECT_TRUE(IsNotFound(missing.code)) << missing.code;
+}
+
+}  // namespace

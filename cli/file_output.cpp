@@ -8,7 +8,20 @@
 namespace {
 
 // The reason of a failure in words, for the end of a message line.
-std::string Reason(const FileError& error) { return SystemReason(error.code); }
+std::string Reason(const FileError& error) {
+  switch (error.problem) {
+    case FileProblem::IsFolder:
+      return "is a folder";
+    case FileProblem::NotRegularFile:
+      return "not a regular file";
+    default:
+      return SystemReason(error.code);
+  }
+}
+
+std::string ReadFailure(const std::string& path, const FileError& error) {
+  return "cannot read \"" + path + "\": " + Reason(error);
+}
 
 }  // namespace
 
@@ -36,7 +49,7 @@ bool WriteFilesSafely(const std::vector<PlannedFile>& files, std::string& error)
     if (files[i].path == "-") continue;
     FileError failure = saves[i].Commit();
     if (failure.Failed()) {
-      error = "cannot replace \"" + files[i].path + "\": " + Reason(failure);
+      error = "cannot write \"" + files[i].path + "\": " + Reason(failure);
       return false;
     }
   }
@@ -46,6 +59,16 @@ bool WriteFilesSafely(const std::vector<PlannedFile>& files, std::string& error)
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
   FileError failure = ReadAllBytes(path, NoReadLimit, bytes);
   if (!failure.Failed()) return true;
-  error = "cannot read \"" + path + "\": " + Reason(failure);
+  error = ReadFailure(path, failure);
+  return false;
+}
+
+bool ReadSongFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+  bytes.clear();
+  FileReader reader(NoReadLimit);
+  FileError failure = reader.Open(path, true);
+  if (!failure.Failed()) failure = reader.ReadRest(bytes);
+  if (!failure.Failed()) return true;
+  error = ReadFailure(path, failure);
   return false;
 }

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,11 +29,27 @@ FileKind KindOf(mode_t mode) {
 // The result of a call that sets errno on failure.
 int Result(bool succeeded) { return succeeded ? 0 : errno; }
 
+// A reader of a pipe that goes away must give an error from write (EPIPE), not end the process.
+class IgnoredBrokenPipe {
+ public:
+  IgnoredBrokenPipe() { saved_ = signal(SIGPIPE, SIG_IGN); }
+  ~IgnoredBrokenPipe() { signal(SIGPIPE, saved_); }
+  IgnoredBrokenPipe(const IgnoredBrokenPipe&) = delete;
+  IgnoredBrokenPipe& operator=(const IgnoredBrokenPipe&) = delete;
+
+ private:
+  void (*saved_)(int);
+};
+
 }  // namespace
 
 std::string SystemReason(int code) { return std::strerror(code); }
 
 std::string FinalTarget(const std::string& path) {
+  // A device, a pipe, a socket or a folder is written through its links or refused as it is; only a file
+  // that is replaced needs its final name. (/dev/stdout names a pipe by a link that is no path.)
+  struct stat target;
+  if (stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) return path;
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat status;
@@ -125,6 +142,7 @@ int ReadSome(NativeFile file, unsigned char* buffer, std::size_t capacity, std::
 }
 
 int WriteAll(NativeFile file, const unsigned char* bytes, std::size_t size) {
+  IgnoredBrokenPipe ignored;
   while (size > 0) {
     ssize_t count = write(Descriptor(file), bytes, size);
     if (count < 0 && errno == EINTR) continue;

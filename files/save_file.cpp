@@ -59,6 +59,16 @@ int RewriteInPlace(const std::string& target, const unsigned char* bytes, std::s
   return code != 0 ? code : closed;
 }
 
+// A device, a pipe or a socket: the bytes go into it as into any output, every write and the close checked.
+int WriteIntoDevice(const std::string& target, NativeFile device, const unsigned char* bytes,
+                    std::size_t size) {
+  int code = device == NoFile ? OpenExistingForWriting(target, device) : 0;
+  if (code != 0) return code;
+  code = WriteAll(device, bytes, size);
+  int closed = CloseFile(device);
+  return code != 0 ? code : closed;
+}
+
 }  // namespace
 
 int CreateTemporaryBeside(const std::string& target, std::string& temporary, NativeFile& file) {
@@ -83,13 +93,15 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary, Nat
   return code;
 }
 
-StagedSave::StagedSave() : way_(Way::None), bytes_(nullptr), size_(0) {}
+StagedSave::StagedSave() : way_(Way::None), device_(NoFile), bytes_(nullptr), size_(0) {}
 
 StagedSave::~StagedSave() { Drop(); }
 
 void StagedSave::Drop() {
   if (!temporary_.empty()) RemoveFile(temporary_);
   temporary_.clear();
+  if (device_ != NoFile) CloseFile(device_);
+  device_ = NoFile;
   way_ = Way::None;
 }
 
@@ -100,11 +112,13 @@ FileError StagedSave::Stage(const std::string& path, const unsigned char* bytes,
   bytes_ = bytes;
   size_ = size;
   FileKind kind;
-  NativeFile device;
-  int code = ExamineTarget(target_, kind, device);
-  if (device != NoFile) CloseFile(device);
+  int code = ExamineTarget(target_, kind, device_);
   if (code != 0) return SystemFailure(code);
-  if (kind == FileKind::Folder) return SystemFailure(FolderErrorCode);
+  if (kind == FileKind::Folder) return Failure(FileProblem::IsFolder, FolderErrorCode);
+  if (kind == FileKind::Other) {
+    way_ = Way::IntoDevice;
+    return FileError();
+  }
 
   NativeFile file;
   code = CreateTemporaryBeside(target_, temporary_, file);
@@ -137,6 +151,10 @@ FileError StagedSave::Commit() {
       break;
     case Way::Rewrite:
       code = RewriteInPlace(target_, bytes_, size_);
+      break;
+    case Way::IntoDevice:
+      code = WriteIntoDevice(target_, device_, bytes_, size_);
+      device_ = NoFile;  // closed
       break;
     case Way::None:
       break;

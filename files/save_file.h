@@ -2,7 +2,9 @@
 // beside the target ("tune.mid.1f3a9c0e.tmp"), flushed to the disk, which then replaces the target in one
 // step. A symbolic link stays a link: the file it names gets the content. Where the folder allows no new
 // file but the file itself may be written, the file is rewritten in place, every write checked, and the old
-// content is put back when a write fails.
+// content is put back when a write fails. A target that is no regular file (a device, a pipe, a socket, also
+// behind a link) stays what it is: the bytes are written into it, nothing is created, cut or renamed, and
+// every write and the close are checked. A folder is refused (IsFolder).
 #ifndef SONOREL_FILES_SAVE_FILE_H
 #define SONOREL_FILES_SAVE_FILE_H
 
@@ -21,19 +23,21 @@ class StagedSave {
   StagedSave& operator=(const StagedSave&) = delete;
 
   // Writes the content beside the file that path finally names, changing nothing the user sees. The bytes
-  // must stay valid until Commit, which writes them itself where no temporary file can be made.
+  // must stay valid until Commit, which writes them itself into a device or pipe and where no temporary
+  // file can be made.
   FileError Stage(const std::string& path, const unsigned char* bytes, std::size_t size);
   // Puts the staged content in place; on failure the target keeps its old content.
   FileError Commit();
 
  private:
-  enum class Way { None, Replace, Rewrite };
+  enum class Way { None, Replace, Rewrite, IntoDevice };
 
   void Drop();
 
   Way way_;
   std::string target_;
   std::string temporary_;
+  NativeFile device_;  // a device kept open from Stage to Commit where the platform opens it to tell
   const unsigned char* bytes_;
   std::size_t size_;
 };

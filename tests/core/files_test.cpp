@@ -21,7 +21,17 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #endif
 
 namespace {
@@ -289,6 +299,131 @@ TEST_F(SaveFileTest, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
   EXPECT_TRUE(IsNotFound(code)) << code;
   EXPECT_TRUE(temporary.empty());
 }
+
+TEST_F(SaveFileTest, AFolderIsRefusedAndGetsNothingBesideIt) {
+  ASSERT_TRUE(fs::create_directory(PathOf("tune.mid")));
+  for (const std::string& path : {folder_, PathOf("tune.mid")}) {
+    SCOPED_TRACE(path);
+    FileError error = SaveFile(path, "x");
+    EXPECT_EQ(error.problem, FileProblem::IsFolder);
+    EXPECT_EQ(error.code, FolderErrorCode);
+  }
+  EXPECT_TRUE(fs::is_directory(PathOf("tune.mid")));
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"tune.mid"});
+}
+
+// ---- Devices, pipes and sockets: written into, never replaced
+// Made in the test's own folder, never the system's /dev: a regression would destroy those.
+
+class DeviceFolderTest : public HostFolderTest {
+ protected:
+  // The device nodes go with the host's rm: under Wine, removing one through Wine never returns.
+  void TearDown() override {
+    if (!unix_folder_.empty()) Shell("rm -f null full link-to-full");
+    HostFolderTest::TearDown();
+  }
+};
+
+TEST_F(DeviceFolderTest, ADeviceStaysADeviceAndAFullOneRefusesTheBytes) {
+  if (!Shell("mknod null c 1 3 && mknod full c 1 7 && ln -s full link-to-full")) {
+    GTEST_SKIP() << "mknod of the null and full devices needs root";
+  }
+#ifdef _WIN32
+  const int diskFull = ERROR_DISK_FULL;
+#else
+  const int diskFull = ENOSPC;
+#endif
+  EXPECT_FALSE(SaveFile(PathOf("null"), std::string(100000, 'x')).Failed());
+  for (const char* name : {"full", "link-to-full"}) {
+    SCOPED_TRACE(name);
+    FileError error = SaveFile(PathOf(name), "\xF0\x7F\x7F\x04\x03\x00\x40\xF7");
+    EXPECT_EQ(error.problem, FileProblem::System);
+    EXPECT_EQ(error.code, diskFull);
+  }
+  EXPECT_TRUE(
+      Shell("test -c null && test -c full && test -L link-to-full && "
+            "stat -c %t:%T null | grep -qx 1:3 && stat -c %t:%T full | grep -qx 1:7"));
+  EXPECT_EQ(FileNames(folder_), (std::vector<std::string>{"full", "link-to-full", "null"}));
+}
+
+#ifndef _WIN32
+
+// The read end of a pipe, opened before the save so that the save's open finds a reader.
+int OpenReadEnd(const std::string& path) {
+  mkfifo(path.c_str(), 0600);
+  return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool IsPipe(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+TEST_F(SaveFileTest, APipeGetsEveryByteAndStaysAPipe) {
+  const std::string path = PathOf("tune.syx");
+  int reader = OpenReadEnd(path);
+  ASSERT_GE(reader, 0);
+  const std::string content(300000, 'p');  // more than a pipe holds: the save waits for the reader
+  std::string received;
+  std::thread reading([reader, &received] {
+    char buffer[4096];
+    for (;;) {
+      ssize_t count = read(reader, buffer, sizeof buffer);
+      if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
+      if (count == 0 && !received.empty()) break;  // the writer is done
+      if (count <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  FileError error = SaveFile(path, content);
+  reading.join();
+  close(reader);
+  EXPECT_FALSE(error.Failed()) << SystemReason(error.code);
+  EXPECT_EQ(received, content);
+  EXPECT_TRUE(IsPipe(path));
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"tune.syx"});
+}
+
+TEST_F(SaveFileTest, APipeWhoseReaderGoesAwayIsAFailureNotTheEndOfTheProcess) {
+  const std::string path = PathOf("tune.syx");
+  int reader = OpenReadEnd(path);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> done{false};
+  std::thread leaving([reader, &done] {
+    int waiting = 0;
+    while (waiting == 0 && !done) {
+      ioctl(reader, FIONREAD, &waiting);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(reader);
+  });
+  FileError error = SaveFile(path, std::string(1 << 20, 'p'));
+  done = true;
+  leaving.join();
+  EXPECT_EQ(error.problem, FileProblem::System);
+  EXPECT_EQ(error.code, EPIPE);
+  EXPECT_TRUE(IsPipe(path));
+}
+
+TEST_F(SaveFileTest, ASocketIsRefusedAndStaysASocket) {
+  const std::string path = PathOf("tune.syx");
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  FileError error = SaveFile(path, "x");
+  close(listener);
+  EXPECT_EQ(error.problem, FileProblem::System);
+  EXPECT_EQ(error.code, ENXIO);
+  struct stat status;
+  ASSERT_EQ(lstat(path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"tune.syx"});
+}
+
+#endif
 
 // ---- Reading
 

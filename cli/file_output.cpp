@@ -1,9 +1,11 @@
 #include "cli/file_output.h"
 
+#include <cstring>
 #include <deque>
 
 #include "files/read_file.h"
 #include "files/save_file.h"
+#include "smf/smf_reader.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ std::string Reason(const FileError& error) {
       return "is a folder";
     case FileProblem::NotRegularFile:
       return "not a regular file";
+    case FileProblem::TooLarge:
+      return std::string("larger than ") + InputFileLimitText + ", the limit for input files";
     default:
       return SystemReason(error.code);
   }
@@ -22,6 +26,9 @@ std::string Reason(const FileError& error) {
 std::string ReadFailure(const std::string& path, const FileError& error) {
   return "cannot read \"" + path + "\": " + Reason(error);
 }
+
+// The size of a Standard MIDI File's header chunk: enough to tell whether a file can be one.
+const std::size_t SmfHeaderSize = 14;
 
 }  // namespace
 
@@ -57,7 +64,13 @@ bool WriteFilesSafely(const std::vector<PlannedFile>& files, std::string& error)
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
-  FileError failure = ReadAllBytes(path, NoReadLimit, bytes);
+  bytes.clear();
+  FileReader reader(InputFileLimit);
+  FileError failure = reader.Open(path);
+  if (!failure.Failed()) failure = reader.Read(SmfHeaderSize, bytes);
+  bool refusedSmf = bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0 &&
+                    !SmfStartProblem(bytes.data(), bytes.size()).empty();
+  if (!failure.Failed() && !refusedSmf) failure = reader.ReadRest(bytes);
   if (!failure.Failed()) return true;
   error = ReadFailure(path, failure);
   return false;
@@ -65,10 +78,26 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
 
 bool ReadSongFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
   bytes.clear();
-  FileReader reader(NoReadLimit);
+  FileReader reader(InputFileLimit);
   FileError failure = reader.Open(path, true);
-  if (!failure.Failed()) failure = reader.ReadRest(bytes);
+  if (!failure.Failed()) failure = reader.Read(SmfHeaderSize, bytes);
+  if (!failure.Failed()) {
+    error = SmfStartProblem(bytes.data(), bytes.size());
+    if (!error.empty()) return false;
+    failure = reader.ReadRest(bytes);
+  }
   if (!failure.Failed()) return true;
   error = ReadFailure(path, failure);
   return false;
+}
+
+bool ReadPresetFile(const std::string& path, IniFile& presets, std::string& error) {
+  std::vector<unsigned char> bytes;
+  FileError failure = ReadAllBytes(path, InputFileLimit, bytes);
+  if (failure.Failed()) {
+    error = ReadFailure(path, failure);
+    return false;
+  }
+  presets.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return true;
 }

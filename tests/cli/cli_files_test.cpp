@@ -2,12 +2,16 @@
 // sockets made in the test's own folder (never the system's /dev), and folders.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli_fixture.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,6 +37,58 @@ TEST_F(CliBinary, AFolderIsRefusedAndNothingIsWritten) {
                 "cannot write \"tune.syx\": is a folder");
   EXPECT_EQ(Files(), std::set<std::string>{"tune.syx"});
   EXPECT_TRUE(fs::is_directory(Path("tune.syx")));
+}
+
+// ---- Input files are read up to 64 MiB
+
+const char* const TooLarge = "larger than 64 MiB, the limit for input files";
+
+// A file of the given size that takes no room on the disk (made by truncate).
+void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+  std::ofstream(path, std::ios::binary).close();
+  fs::resize_file(path, size);
+}
+
+TEST_F(CliBinary, AnInputFileOverTheLimitIsRefusedInOneLineNamingIt) {
+  MakeSparseFile(Path("big.mid"), (64u << 20) + 1);
+  ExpectRefused({"--decode", "big.mid"}, std::string("--decode: cannot read \"big.mid\": ") + TooLarge);
+  ExpectRefused({"--presets", "big.mid", "--list"},
+                std::string("--presets: cannot read \"big.mid\": ") + TooLarge);
+  ExpectRefused({"--hz", "442", "--into", "big.mid"},
+                std::string("big.mid: not written: cannot read \"big.mid\": ") + TooLarge);
+  EXPECT_EQ(fs::file_size(Path("big.mid")), (64u << 20) + 1);
+  EXPECT_NE(Run({"--help"}).out.find("larger than 64 MiB are refused"), std::string::npos);
+}
+
+// An endless input: the zero device (reading it is harmless), as a file and as standard input.
+TEST_F(CliBinary, AnEndlessInputIsRefusedAtTheLimit) {
+#ifdef _WIN32
+  const std::string zero = "Z:\\dev\\zero";
+  if (!GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+    GTEST_SKIP() << "the zero device is the host's, reached through Wine's Z: drive";
+#else
+  const std::string zero = "/dev/zero";
+#endif
+  ExpectRefused({"--decode", zero}, "--decode: cannot read \"" + zero + "\": " + TooLarge);
+  ProgramRun piped = RunProgram(NativeProgramPath(SONOREL_CLI_BINARY), {"--decode", "-"},
+                                (root_ / "work").string(), (root_ / "capture").string(), zero);
+  piped.err.erase(std::remove(piped.err.begin(), piped.err.end(), '\r'), piped.err.end());
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_EQ(piped.err, std::string("sonorel-cli: --decode: cannot read \"-\": ") + TooLarge + "\n");
+}
+
+// --into looks at a song's first bytes before reading the rest: a file of exactly the limit that is no
+// Standard MIDI File is refused for what it is, not for its size, and left as it was.
+TEST_F(CliBinary, IntoRefusesAFileThatIsNoSongByItsFirstBytes) {
+  MakeSparseFile(Path("zeros.mid"), 64u << 20);
+  WriteFile("text.mid", "not a song, though its name says so");
+  const char* const NotSmf = "not a Standard MIDI File (it does not begin with MThd)";
+  ExpectRefused({"--hz", "442", "--into", "zeros.mid"}, std::string("zeros.mid: not written: ") + NotSmf);
+  ExpectRefused({"--hz", "442", "--into", "text.mid", "--out", "out.mid"},
+                std::string("text.mid: not written: ") + NotSmf);
+  EXPECT_EQ(ReadFile("text.mid"), "not a song, though its name says so");
+  EXPECT_EQ(fs::file_size(Path("zeros.mid")), 64u << 20);
+  EXPECT_EQ(Files(), (std::set<std::string>{"text.mid", "zeros.mid"}));
 }
 
 #ifndef _WIN32

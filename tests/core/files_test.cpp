@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #endif
 
@@ -480,6 +481,41 @@ TEST_F(ReadFileTest, TheFirstBytesThenTheRest) {
   ASSERT_FALSE(shortReader.Read(14, bytes).Failed());  // fewer only at the end of the file
   EXPECT_EQ(bytes, BytesOf("MTh"));
 }
+
+#ifndef _WIN32
+// A pipe tells no size: its bytes are counted as they come, and one more than the limit stops the reading.
+TEST_F(ReadFileTest, APipeUpToTheLimitAndNotAByteMore) {
+  const std::string path = PathOf("input");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const std::uint64_t limit = 200000;                // more than a pipe holds at once
+  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);  // the reader may stop first
+  for (std::uint64_t size : {limit, limit + 1, 3 * limit}) {
+    SCOPED_TRACE(size);
+    std::thread writer([&path, size] {
+      int descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      const std::string chunk(1000, 'z');
+      for (std::uint64_t left = size; left > 0;) {
+        std::size_t count = left < chunk.size() ? static_cast<std::size_t>(left) : chunk.size();
+        if (write(descriptor, chunk.data(), count) <= 0) break;
+        left -= count;
+      }
+      close(descriptor);
+    });
+    std::vector<unsigned char> bytes;
+    FileError error = ReadAllBytes(path, limit, bytes);
+    writer.join();
+    if (size <= limit) {
+      EXPECT_FALSE(error.Failed()) << SystemReason(error.code);
+      EXPECT_EQ(bytes.size(), size);
+    } else {
+      EXPECT_EQ(error.problem, FileProblem::TooLarge);
+      EXPECT_EQ(error.code, TooLargeErrorCode);
+      EXPECT_LE(bytes.size(), limit);  // never more held than the limit
+    }
+  }
+  signal(SIGPIPE, previous);
+}
+#endif
 
 TEST_F(ReadFileTest, AFolderOrAMissingFileIsRefused) {
   std::vector<unsigned char> bytes;

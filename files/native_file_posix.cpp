@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "files/file_error.h"
 #include "files/native_file.h"
 
 const int MissingErrorCode = ENOENT;
@@ -42,8 +40,6 @@ class IgnoredBrokenPipe {
 };
 
 }  // namespace
-
-std::string SystemReason(int code) { return std::strerror(code); }
 
 std::string FinalTarget(const std::string& path) {
   // A device, a pipe, a socket or a folder is written through its links or refused as it is; only a file

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "files/file_error.h"
 #include "files/native_file.h"
 #include "files/win32_handle.h"
 
@@ -33,18 +32,6 @@ int Open(const std::string& path, DWORD access, DWORD sharing, DWORD disposition
 }
 
 }  // namespace
-
-std::string SystemReason(int code) {
-  char* message = nullptr;
-  DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&message), 0, nullptr);
-  if (length == 0) return "error " + std::to_string(code);
-  std::string text(message, length);
-  LocalFree(message);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  return text;
-}
 
 std::string FinalTarget(const std::string& path) {
   // Opening a symbolic link opens the file it names, whose path the handle then tells (Windows Vista and

@@ -7,8 +7,9 @@
 
 #include "app/main_window.h"
 #include "engine/tune_message.h"
+#include "files/byte_buffer.h"
+#include "files/save_file.h"
 #include "res/resource.h"
-#include "smf/byte_buffer.h"
 #include "smf/tune_smf.h"
 #include "ui/centering.h"
 #include "ui/errors.h"
@@ -75,19 +76,8 @@ void RunExport(ExportKind kind) {
 }  // namespace
 
 void WriteExportFile(HWND owner, const char* path, const void* bytes, DWORD count) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    ReportSystemError(owner, GetLastError());
-    return;
-  }
-  DWORD written = 0;
-  if (!WriteFile(file, bytes, count, &written, nullptr)) {
-    ReportSystemError(owner, GetLastError());
-  } else if (written != count) {
-    // A short write succeeds without an error code; it leaves an incomplete file all the same.
-    ReportSystemError(owner, ERROR_WRITE_FAULT);
-  }
-  CloseHandle(file);
+  FileError error = SaveFile(path, static_cast<const unsigned char*>(bytes), count);
+  if (error.Failed()) ReportSystemError(owner, static_cast<DWORD>(error.code));
 }
 
 void ExportSmf() { RunExport(SmfFile); }

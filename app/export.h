@@ -8,8 +8,10 @@ void ExportSmf();
 void ExportSysex();
 void ExportText();
 
-// Writes all bytes to a new file at path, replacing any old one; a failure, a short write included, is shown
-// in an error box owned by owner.
+// Saves the bytes at path as SaveFile does (files/save_file.h): a file there is replaced only by a complete
+// copy, so when the bytes cannot be written whole it keeps its old content, and a file that was not there
+// is not left behind. A failure, a short write included, is shown with the system's text in an error box
+// owned by owner.
 void WriteExportFile(HWND owner, const char* path, const void* bytes, DWORD count);
 
 #endif

@@ -2,14 +2,13 @@
 
 #include <commdlg.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/main_window.h"
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
-#include "ini/replace_file.h"
+#include "files/read_file.h"
+#include "files/save_file.h"
 #include "res/resource.h"
 #include "song/song_writer.h"
 #include "ui/centering.h"
@@ -50,60 +49,16 @@ std::string SystemText(DWORD code) {
   return text;
 }
 
-// The whole file; 0 or the system's error code.
+// The whole file; 0 or the system's error code. Songs larger than 2 GB are not read.
 DWORD ReadSong(const std::string& path, Bytes& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return GetLastError();
-  DWORD error = 0;
-  DWORD high = 0;
-  DWORD size = GetFileSize(file, &high);
-  if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-    error = GetLastError();
-  } else if (high != 0 || size > 0x7FFFFFFF) {
-    error = ERROR_FILE_TOO_LARGE;
-  } else {
-    bytes.resize(size);
-    DWORD read = 0;
-    if (size != 0 && !ReadFile(file, bytes.data(), size, &read, nullptr)) {
-      error = GetLastError();
-    } else if (read != size) {
-      error = ERROR_READ_FAULT;
-    }
-  }
-  CloseHandle(file);
-  return error;
+  return static_cast<DWORD>(ReadAllBytes(path, 0x7FFFFFFF, bytes).code);
 }
 
-// Writes the new song beside the old one (in a file of its own, never one of the user's), flushed to the
-// disk, then lets it replace the old one, as the settings files are saved; 0 or the system's error code. A
-// song that is a symbolic link stays one: the file it names gets the new bytes. A failure leaves the song as
-// it was.
+// Replaces the song only with a complete copy that has reached the disk, as the settings files are saved
+// (files/save_file.h); 0 or the system's error code. A song that is a symbolic link stays one: the file it
+// names gets the new bytes. A failure leaves the song as it was.
 DWORD ReplaceSong(const std::string& path, const Bytes& bytes) {
-  std::string target = FinalTarget(path);
-  std::string temporary;
-  std::FILE* reserved = CreateTemporaryBeside(target, temporary);
-  if (reserved == nullptr) return _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_ACCESS_DENIED;
-  std::fclose(reserved);
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD error = 0;
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-  } else {
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-      error = GetLastError();
-    } else if (written != bytes.size()) {
-      error = ERROR_WRITE_FAULT;  // a short write reports no error of its own
-    } else if (!FlushFileBuffers(file)) {
-      error = GetLastError();
-    }
-    CloseHandle(file);
-  }
-  if (error == 0 && !ReplaceFileWith(temporary.c_str(), target.c_str())) error = GetLastError();
-  if (error != 0) DeleteFileA(temporary.c_str());
-  return error;
+  return static_cast<DWORD>(SaveFile(path, bytes.data(), bytes.size()).code);
 }
 
 std::string RefusalText(const SongPlan& plan) {

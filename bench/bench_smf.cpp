@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/smf_sequence.h"
 
 namespace {

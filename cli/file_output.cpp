@@ -1,31 +1,34 @@
 #include "cli/file_output.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <deque>
 
-#include "ini/replace_file.h"
+#include "files/read_file.h"
+#include "files/save_file.h"
+#include "smf/smf_reader.h"
 
 namespace {
 
-std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
-
-// Writes bytes into a temporary file of its own beside target; on failure removes it and keeps errno.
-bool WriteTemporary(const std::string& target, const std::vector<unsigned char>& bytes,
-                    std::string& temporary) {
-  std::FILE* file = CreateTemporaryBeside(target, temporary);
-  if (file == nullptr) return false;
-  bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = written && std::fflush(file) == 0 && FlushFileToDisk(file);
-  int reason = errno;
-  bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  if (written) reason = errno;  // the close failed
-  std::remove(temporary.c_str());
-  errno = reason;
-  return false;
+// The reason of a failure in words, for the end of a message line.
+std::string Reason(const FileError& error) {
+  switch (error.problem) {
+    case FileProblem::IsFolder:
+      return "is a folder";
+    case FileProblem::NotRegularFile:
+      return "not a regular file";
+    case FileProblem::TooLarge:
+      return std::string("larger than ") + InputFileLimitText + ", the limit for input files";
+    default:
+      return SystemReason(error.code);
+  }
 }
+
+std::string ReadFailure(const std::string& path, const FileError& error) {
+  return "cannot read \"" + path + "\": " + Reason(error);
+}
+
+// The size of a Standard MIDI File's header chunk: enough to tell whether a file can be one.
+const std::size_t SmfHeaderSize = 14;
 
 }  // namespace
 
@@ -38,63 +41,63 @@ std::string WithFormatTag(const std::string& path, const char* tag) {
 }
 
 bool WriteFilesSafely(const std::vector<PlannedFile>& files, std::string& error) {
-  std::vector<std::string> targets;  // the files finally named: a symbolic link stays and its file changes
-  std::vector<std::string> temporaries;
-  auto removeTemporaries = [&temporaries](std::size_t from) {
-    for (std::size_t i = from; i < temporaries.size(); ++i) {
-      if (!temporaries[i].empty()) std::remove(temporaries[i].c_str());
-    }
-  };
+  // All are staged before any is put in place; a save that is dropped removes its temporary file.
+  std::deque<StagedSave> saves;
   for (const PlannedFile& file : files) {
-    targets.push_back(file.path == "-" ? std::string() : FinalTarget(file.path));
-    temporaries.push_back(std::string());
+    saves.emplace_back();
     if (file.path == "-") continue;
-    errno = 0;
-    if (!WriteTemporary(targets.back(), file.bytes, temporaries.back())) {
-      error = "cannot write \"" + file.path + "\": " + Reason();
-      temporaries.pop_back();
-      removeTemporaries(0);
+    FileError failure = saves.back().Stage(file.path, file.bytes.data(), file.bytes.size());
+    if (failure.Failed()) {
+      error = "cannot write \"" + file.path + "\": " + Reason(failure);
       return false;
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (temporaries[i].empty()) continue;
-    errno = 0;
-    if (!ReplaceFileWith(temporaries[i].c_str(), targets[i].c_str())) {
-      error = "cannot replace \"" + files[i].path + "\": " + Reason();
-      removeTemporaries(i);
+    if (files[i].path == "-") continue;
+    FileError failure = saves[i].Commit();
+    if (failure.Failed()) {
+      error = "cannot write \"" + files[i].path + "\": " + Reason(failure);
       return false;
     }
-  }
-  // One flush per folder, after all replacements.
-  std::vector<std::string> flushed;
-  for (const std::string& target : targets) {
-    if (target.empty()) continue;
-    std::string folder = target.substr(0, target.find_last_of("/\\") + 1);
-    if (std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
-    flushed.push_back(folder);
-    FlushFolderOf(target);
   }
   return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
   bytes.clear();
-  bool standardInput = path == "-";
-  errno = 0;
-  std::FILE* file = standardInput ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot read \"" + path + "\": " + Reason();
+  FileReader reader(InputFileLimit);
+  FileError failure = reader.Open(path);
+  if (!failure.Failed()) failure = reader.Read(SmfHeaderSize, bytes);
+  bool refusedSmf = bytes.size() >= 4 && std::memcmp(bytes.data(), "MThd", 4) == 0 &&
+                    !SmfStartProblem(bytes.data(), bytes.size()).empty();
+  if (!failure.Failed() && !refusedSmf) failure = reader.ReadRest(bytes);
+  if (!failure.Failed()) return true;
+  error = ReadFailure(path, failure);
+  return false;
+}
+
+bool ReadSongFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+  bytes.clear();
+  FileReader reader(InputFileLimit);
+  FileError failure = reader.Open(path, true);
+  if (!failure.Failed()) failure = reader.Read(SmfHeaderSize, bytes);
+  if (!failure.Failed()) {
+    error = SmfStartProblem(bytes.data(), bytes.size());
+    if (!error.empty()) return false;
+    failure = reader.ReadRest(bytes);
+  }
+  if (!failure.Failed()) return true;
+  error = ReadFailure(path, failure);
+  return false;
+}
+
+bool ReadPresetFile(const std::string& path, IniFile& presets, std::string& error) {
+  std::vector<unsigned char> bytes;
+  FileError failure = ReadAllBytes(path, InputFileLimit, bytes);
+  if (failure.Failed()) {
+    error = ReadFailure(path, failure);
     return false;
   }
-  unsigned char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  bool failed = std::ferror(file) != 0;
-  if (!standardInput) std::fclose(file);
-  if (failed) {
-    error = "cannot read \"" + path + "\": " + Reason();
-    return false;
-  }
+  presets.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return true;
 }

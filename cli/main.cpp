@@ -1,5 +1,6 @@
 // sonorel-cli: the command-line companion of the MIDI Sonorel window program.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, stdout, stderr);
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunCli(args, stdout, stderr);
+  } catch (const std::bad_alloc&) {
+    // No input may end the program unreported: running out of memory is a refusal too.
+    std::fputs("sonorel-cli: not enough memory\n", stderr);
+    return ExitUsage;
+  }
 }

@@ -353,5 +353,6 @@ std::string HelpText() {
          "Exit status: 0 done; 2 a bad argument, an unreadable input, a file that cannot be written or a\n"
          "port that cannot be sent to.\n"
          "--decode: 0 when a well-formed master-tune message was found, 1 when none, 2 unusable input.\n"
-         "--into: 0 when every song was done, 2 when any failed.\n";
+         "--into: 0 when every song was done, 2 when any failed.\n"
+         "Files read (--decode, --into, --presets) larger than 64 MiB are refused.\n";
 }

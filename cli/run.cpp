@@ -138,8 +138,9 @@ int RunTune(const CliOptions& options, std::FILE* out, std::FILE* err) {
 }
 
 bool LoadPresets(const CliOptions& options, IniFile& presets, std::FILE* err) {
-  if (presets.Load(options.presetsPath.c_str())) return true;
-  Fail(err, "--presets: cannot read \"" + options.presetsPath + "\"");
+  std::string error;
+  if (ReadPresetFile(options.presetsPath, presets, error)) return true;
+  Fail(err, "--presets: " + error);
   return false;
 }
 

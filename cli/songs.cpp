@@ -43,7 +43,7 @@ SongOutcome WriteSong(const CliOptions& options, const std::string& path,
   outcome.path = path;
   outcome.target = options.songOut.empty() ? path : options.songOut;
   Bytes original;
-  if (!ReadWholeFile(path, original, outcome.error)) return outcome;
+  if (!ReadSongFile(path, original, outcome.error)) return outcome;
   Bytes song = original;
   for (const TuneResult& result : results) {
     SongPlan plan =

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/pitch.h"
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/tune_smf.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/smf_sequence.h"
 #include "smf/var_len.h"
 

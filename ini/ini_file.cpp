@@ -1,11 +1,11 @@
 #include "ini/ini_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
-#include "ini/replace_file.h"
+#include "files/read_file.h"
+#include "files/save_file.h"
 
 namespace {
 
@@ -21,21 +21,6 @@ bool EqualsFolded(const char* a, size_t a_length, const char* b) {
     if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
-}
-
-// Reads the whole file as the text-mode rules see it: input ends at the first 1A byte or at a read error.
-void ReadUntilEnd(std::FILE* file, std::string& text) {
-  char chunk[65536];
-  for (;;) {
-    size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    const void* end_mark = std::memchr(chunk, 0x1A, got);
-    if (end_mark) {
-      text.append(chunk, static_cast<const char*>(end_mark) - chunk);
-      return;
-    }
-    text.append(chunk, got);
-    if (got < sizeof chunk) return;
-  }
 }
 
 // The line's key is everything before its first '='; a line without '=' has no key.
@@ -61,68 +46,6 @@ std::string NormalisedText(const std::list<IniSection>& sections) {
   return text;
 }
 
-// A target that exists but cannot be opened for update (read-only, locked, a folder) must not be replaced.
-bool TargetWritable(const char* path) {
-  errno = 0;
-  std::FILE* file = std::fopen(path, "r+b");
-  if (!file) return errno == ENOENT;
-  std::fclose(file);
-  return true;
-}
-
-bool WriteAll(std::FILE* file, const std::string& text) {
-  return text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
-}
-
-// The errors of a folder that does not allow new files: no right to add one, a locked (immutable) folder,
-// a read-only file system.
-bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
-
-// For a folder that allows no new file beside the target: the target itself is rewritten, every step
-// checked. The new text is written over the old from the start and the file is cut to it only then, so a
-// full disk fails while growing the file, and the old bytes, which still fit, are put back.
-bool RewriteInPlace(const char* path, const std::string& text) {
-  std::FILE* file = std::fopen(path, "r+b");
-  if (!file) return false;
-  std::string old_text;
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) old_text.append(chunk, got);
-  bool saved = false;
-  if (!std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0) {
-    saved = WriteAll(file, text) && std::fflush(file) == 0 &&
-            TruncateFile(file, static_cast<long>(text.size())) && FlushFileToDisk(file);
-    if (!saved) {
-      std::clearerr(file);
-      if (std::fseek(file, 0, SEEK_SET) == 0 && WriteAll(file, old_text) && std::fflush(file) == 0) {
-        TruncateFile(file, static_cast<long>(old_text.size()));
-        FlushFileToDisk(file);
-      }
-    }
-  }
-  bool closed = std::fclose(file) == 0;
-  return saved && closed;
-}
-
-// The old file is replaced only by a complete, flushed and closed copy; any failure leaves it as it was
-// and removes the copy. A symbolic link stays: the file it names is replaced.
-bool SaveThroughTemporary(const std::string& path, const std::string& text) {
-  if (path.empty()) return false;
-  const std::string target = FinalTarget(path);
-  if (!TargetWritable(target.c_str())) return false;
-  std::string temporary;
-  std::FILE* file = CreateTemporaryBeside(target, temporary);
-  if (!file) return FolderRefusesNewFiles(errno) && RewriteInPlace(target.c_str(), text);
-  bool written = WriteAll(file, text) && std::fflush(file) == 0 && FlushFileToDisk(file);
-  bool closed = std::fclose(file) == 0;
-  if (!written || !closed || !ReplaceFileWith(temporary.c_str(), target.c_str())) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  FlushFolderOf(target);
-  return true;
-}
-
 }  // namespace
 
 IniFile::IniFile() {}
@@ -137,12 +60,17 @@ bool IniFile::Load(const char* path) {
     return false;
   }
   path_ = path;
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  std::string text;
-  ReadUntilEnd(file, text);
-  std::fclose(file);
+  std::vector<unsigned char> bytes;
+  if (ReadAllBytes(path_, NoReadLimit, bytes).Failed()) return false;
+  Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return true;
+}
 
+void IniFile::Parse(const char* bytes, std::size_t size) {
+  // The text-mode rules: the input ends at the first 1A byte.
+  const void* endMark = size == 0 ? nullptr : std::memchr(bytes, 0x1A, size);
+  if (endMark) size = static_cast<std::size_t>(static_cast<const char*>(endMark) - bytes);
+  const std::string text = size == 0 ? std::string() : std::string(bytes, size);
   sections_.clear();
   std::vector<std::string>* current = nullptr;
   size_t start = 0;
@@ -164,7 +92,6 @@ bool IniFile::Load(const char* path) {
       current->push_back(std::move(line));
     }
   }
-  return true;
 }
 
 bool IniFile::HasSection(const char* name) const { return FindSection(name) != nullptr; }
@@ -220,7 +147,9 @@ bool IniFile::DeleteSection(const char* name) {
   return false;
 }
 
-void IniFile::Save() const { SaveThroughTemporary(path_, NormalisedText(sections_)); }
+std::string IniFile::Text() const { return NormalisedText(sections_); }
+
+void IniFile::Save() const { SaveFile(path_, Text()); }
 
 IniSection* IniFile::FindSection(const char* name) {
   return const_cast<IniSection*>(static_cast<const IniFile*>(this)->FindSection(name));

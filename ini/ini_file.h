@@ -4,6 +4,7 @@
 #ifndef SONOREL_INI_INI_FILE_H
 #define SONOREL_INI_INI_FILE_H
 
+#include <cstddef>
 #include <list>
 #include <string>
 #include <vector>
@@ -19,10 +20,13 @@ class IniFile {
   explicit IniFile(const char* path);  // as Load(path), result dropped
   virtual ~IniFile();                  // never saves
 
-  // Binds path (even when the open fails) and replaces the content with the file's. Returns false, with
-  // the content unchanged, when the path is absent or empty (then the empty path is bound) or the file
-  // cannot be opened. CR LF reads as LF, a lone CR stays, a byte 1A ends the input.
+  // Binds path (even when the read fails) and replaces the content with the file's, as Parse reads it.
+  // Returns false, with the content unchanged, when the path is absent or empty (then the empty path is
+  // bound) or the file cannot be read.
   bool Load(const char* path);
+  // Replaces the content with the document in these bytes; the bound path stays. CR LF reads as LF, a lone
+  // CR stays, a byte 1A ends the input.
+  void Parse(const char* bytes, std::size_t size);
 
   bool HasSection(const char* name) const;
   std::vector<std::string> SectionNames() const;
@@ -34,10 +38,12 @@ class IniFile {
   // Removes the first section of that name.
   bool DeleteSection(const char* name);
 
-  // Writes the whole document, CR LF line ends, to the bound path: into a temporary file of its own beside
-  // it first, which then replaces the old file (for a symbolic link, the file it names). Where the folder
-  // allows no new file but the file may be written, the file is rewritten in place instead. Silent: on any
-  // failure the old file stays as it was.
+  // The whole document as Save writes it: CR LF line ends, an empty line between sections.
+  std::string Text() const;
+  // Writes Text() to the bound path as SaveFile does (files/save_file.h): into a temporary file of its own
+  // beside it first, which then replaces the old file (for a symbolic link, the file it names); where the
+  // folder allows no new file but the file may be written, the file is rewritten in place instead. Silent:
+  // on any failure the old file stays as it was.
   void Save() const;
 
   const std::string& Path() const { return path_; }

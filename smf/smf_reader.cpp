@@ -128,24 +128,27 @@ bool ReadSmf(const unsigned char* data, std::size_t size, SmfReading& reading) {
                  [&reading](const SmfEventView& event) { reading.events.push_back(event); });
 }
 
+std::string SmfStartProblem(const unsigned char* data, std::size_t size) {
+  if (size < 4 || std::memcmp(data, "MThd", 4) != 0)
+    return "not a Standard MIDI File (it does not begin with MThd)";
+  if (size < 14) return "the MThd header is cut short";
+  std::uint32_t headerLength = BigEndian(data + 4, 4);
+  if (headerLength < 6) return "the MThd header has a bad length (" + Number(headerLength) + ")";
+  return std::string();
+}
+
 bool ReadSmf(const unsigned char* data, std::size_t size, SmfReading& reading,
              const std::function<void(const SmfEventView&)>& visit) {
   reading = SmfReading();
   // 1. The header chunk: "MThd", its length (6 or more), format, track count, division.
-  if (size < 4 || std::memcmp(data, "MThd", 4) != 0) {
-    reading.error = "not a Standard MIDI File (it does not begin with MThd)";
-    return false;
-  }
+  reading.error = SmfStartProblem(data, size);
+  if (!reading.error.empty()) return false;
   if (size > 0xFFFFFFFFu) {
     reading.error = "the file is larger than 4 GB";
     return false;
   }
-  if (size < 14) {
-    reading.error = "the MThd header is cut short";
-    return false;
-  }
   std::uint32_t headerLength = BigEndian(data + 4, 4);
-  if (headerLength < 6 || headerLength > size - 8) {
+  if (headerLength > size - 8) {
     reading.error = "the MThd header has a bad length (" + Number(headerLength) + ")";
     return false;
   }

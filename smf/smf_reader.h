@@ -50,6 +50,11 @@ struct SmfReading {
   std::string damage;
 };
 
+// ReadSmf's refusal of a file that begins with these bytes, as far as its first 14 bytes (or the whole file,
+// when shorter) tell: no MThd, a cut header, a header length below 6. Empty when they may begin a Standard
+// MIDI File, so that a reader can refuse other files before reading the rest.
+std::string SmfStartProblem(const unsigned char* data, std::size_t size);
+
 // Walks the whole file. Damaged tracks are read up to the damage, and the walk goes on with the next chunk.
 // False, with the reason in reading.error, when the bytes are no Standard MIDI File (no or a cut MThd).
 bool ReadSmf(const unsigned char* data, std::size_t size, SmfReading& reading);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/byte_writer.h"
 #include "smf/var_len.h"
 
 namespace {
@@ -20,18 +21,6 @@ bool DropsStatus(int status, int previous, bool runningStatus) {
 // Ticks are absolute; deltas are their unsigned 32-bit difference.
 std::uint32_t DeltaOf(std::int32_t tick, std::int32_t previous) {
   return static_cast<std::uint32_t>(tick) - static_cast<std::uint32_t>(previous);
-}
-
-void PutU16(unsigned char* at, std::uint32_t value) {
-  at[0] = static_cast<unsigned char>((value >> 8) & 0xFFu);
-  at[1] = static_cast<unsigned char>(value & 0xFFu);
-}
-
-void PutU32(unsigned char* at, std::uint32_t value) {
-  at[0] = static_cast<unsigned char>((value >> 24) & 0xFFu);
-  at[1] = static_cast<unsigned char>((value >> 16) & 0xFFu);
-  at[2] = static_cast<unsigned char>((value >> 8) & 0xFFu);
-  at[3] = static_cast<unsigned char>(value & 0xFFu);
 }
 
 }  // namespace
@@ -120,16 +109,16 @@ std::uint32_t Serialize(ByteBuffer& out, const SmfSequence& sequence, bool runni
   unsigned char* data = out.Data();
 
   std::memcpy(data, "MThd", 4);
-  PutU32(data + 4, 6);
-  PutU16(data + 8, sequence.format);
-  PutU16(data + 10, static_cast<std::uint32_t>(sequence.tracks.size()));
-  PutU16(data + 12, sequence.division);
+  PutBigEndian32(data + 4, 6);
+  PutBigEndian16(data + 8, sequence.format);
+  PutBigEndian16(data + 10, static_cast<std::uint32_t>(sequence.tracks.size()));
+  PutBigEndian16(data + 12, sequence.division);
   std::uint32_t position = 14;
 
   for (std::size_t t = 0; t < sequence.tracks.size(); ++t) {
     const SmfTrack& track = sequence.tracks[t];
     std::memcpy(data + position, "MTrk", 4);
-    PutU32(data + position + 4, sizes[t] - 8);
+    PutBigEndian32(data + position + 4, sizes[t] - 8);
     position += 8;
     std::int32_t previousTick = 0;
     int previousStatus = NoStatus;

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 
 struct SmfEvent {
   std::int32_t tick;  // absolute, from the start of the track

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 
 // Format 0, division 120, one track: one System Exclusive event per F7-terminated message of TuneMessage,
 // all at tick 0, then End of Track. Replaces the content of image and returns its size.

@@ -4,6 +4,7 @@
 
 #include "engine/pitch.h"
 #include "engine/tune_recognizer.h"
+#include "files/byte_writer.h"
 #include "smf/smf_reader.h"
 
 namespace {
@@ -46,17 +47,6 @@ const ResetMessage* FindReset(const unsigned char* message, std::size_t length) 
     if (same) return &reset;
   }
   return nullptr;
-}
-
-void AppendVarLen(Bytes& out, std::uint32_t value) {
-  unsigned char groups[5];
-  int count = 0;
-  do {
-    groups[count++] = static_cast<unsigned char>(value & 0x7Fu);
-    value >>= 7;
-  } while (value != 0);
-  while (count > 1) out.push_back(static_cast<unsigned char>(groups[--count] | 0x80u));
-  out.push_back(groups[0]);
 }
 
 // The delta time from one tick to a later one; 0 when `to` is not later (an End of Track that moves).
@@ -213,9 +203,7 @@ bool PatchTrackLengths(const SmfReading& reading, SongPlan& plan) {
     SongEdit patch;
     patch.offset = chunk.offset + 4;
     patch.removed = 4;
-    for (int shift = 24; shift >= 0; shift -= 8)
-      patch.bytes.push_back(
-          static_cast<unsigned char>((static_cast<unsigned long long>(length) >> shift) & 0xFFu));
+    AppendBigEndian32(patch.bytes, static_cast<std::uint32_t>(length));
     edits.push_back(patch);
     edits.insert(edits.end(), plan.edits.begin() + begin, plan.edits.begin() + e);
   }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 
 // Copies string `id` of `module` in the program's language into a buffer of a given size, as LoadStringA
 // does (LoadLanguageString); tests put a recorder in front of it.

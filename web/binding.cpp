@@ -13,7 +13,7 @@
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
 #include "ini/ini_file.h"
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/tune_smf.h"
 
 namespace {

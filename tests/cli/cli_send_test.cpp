@@ -18,14 +18,12 @@
 
 #include <mmsystem.h>
 #else
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <thread>
+
+#include "pipe_device.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -118,49 +116,6 @@ TEST_F(CliSend, WithoutAnyDeviceListingSaysSoAndSendingFailsInTheSystemsWords) {
 }
 
 #else
-
-// The read end of a named pipe, read as the bytes come, each read with the time it came at.
-class PipeDevice {
- public:
-  explicit PipeDevice(const std::string& path) {
-    mkfifo(path.c_str(), 0600);
-    descriptor_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    thread_ = std::thread([this] { Read(); });
-  }
-  ~PipeDevice() { Stop(); }
-  struct Chunk {
-    std::string bytes;
-    std::chrono::steady_clock::time_point time;
-  };
-  std::vector<Chunk> Chunks() {
-    Stop();
-    return chunks_;
-  }
-
- private:
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = -1;
-  }
-  void Read() {
-    char buffer[256];
-    while (!stop_) {
-      pollfd ready = {descriptor_, POLLIN, 0};
-      if (poll(&ready, 1, 5) <= 0 || (ready.revents & POLLIN) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        continue;
-      }
-      ssize_t count = read(descriptor_, buffer, sizeof buffer);
-      if (count > 0) chunks_.push_back(Chunk{std::string(buffer, count), std::chrono::steady_clock::now()});
-    }
-  }
-  int descriptor_ = -1;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::vector<Chunk> chunks_;
-};
 
 TEST_F(CliSend, AllThreeMessagesArriveWholeInOrderWithTheGapBetweenThem) {
   PipeDevice device(Path("midiC0D0"));

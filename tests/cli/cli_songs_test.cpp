@@ -7,6 +7,12 @@
 
 #include "cli_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "pipe_device.h"
+#endif
+
 namespace {
 
 std::string Bytes(const std::string& hex) {
@@ -100,6 +106,34 @@ TEST_F(CliBinary, IntoWithOutWritesElsewhereAndDryRunWritesNothing) {
       << unwritable.err;
   EXPECT_EQ(ReadFile("song.mid"), Song(Original));
 }
+
+TEST_F(CliBinary, IntoRefusesASongThatIsAFolder) {
+  std::filesystem::create_directory(Path("songs.mid"));
+  ExpectRefused({"--hz", "442", "--into", "songs.mid"},
+                "songs.mid: not written: cannot read \"songs.mid\": is a folder");
+  EXPECT_EQ(Files(), std::set<std::string>{"songs.mid"});
+}
+
+#ifndef _WIN32
+// A pipe as the song is refused unread (reading it would wait for a writer); a pipe as --out gets the song.
+TEST_F(CliBinary, IntoReadsOnlyARegularSongAndWritesIntoAPipeOfOut) {
+  mkfifo(Path("pipe.mid").c_str(), 0600);
+  ExpectRefused({"--hz", "442", "--into", "pipe.mid", "--dry-run"},
+                "pipe.mid: not written: cannot read \"pipe.mid\": not a regular file");
+
+  WriteFile("song.mid", Song(Original));
+  PipeDevice pipe(Path("out.mid"));
+  ProgramRun run = Run({"--hz", "442", "--into", "song.mid", "--out", "out.mid"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string("song.mid -> out.mid: ") + InsertedLine + "\n");
+  EXPECT_EQ(pipe.Received(), Song(WithGsTune));
+  EXPECT_EQ(ReadFile("song.mid"), Song(Original));
+  struct stat status;
+  ASSERT_EQ(lstat(Path("out.mid").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(Files(), (std::set<std::string>{"out.mid", "pipe.mid", "song.mid"}));
+}
+#endif
 
 TEST_F(CliBinary, IntoAllFormatsAsJsonNamesOnlyTheTunesItDidNotWrite) {
   // An XG tune after the first note is named; the three written ones are not.

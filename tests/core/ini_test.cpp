@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "files/native_file.h"
+#include "files/save_file.h"
 #include "ini/ini_file.h"
-#include "ini/replace_file.h"
+#include "tests/core/temp_folder.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -32,41 +32,6 @@ Document Contents(const IniFile& ini) {
   return document;
 }
 
-std::string UniqueName() {
-  static std::random_device device;
-  static std::mt19937_64 generator(device());
-  char text[40];
-  std::snprintf(text, sizeof text, "sonorel-ini-%016llx", static_cast<unsigned long long>(generator()));
-  return text;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-  ASSERT_EQ(std::fclose(file), 0);
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::string bytes;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return "<missing>";
-  char chunk[4096];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  std::fclose(file);
-  return bytes;
-}
-
-std::vector<std::string> FileNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The document made of n presets as the program writes them: "[Preset i]", Hz and MidiFormat.
 void AddPresets(IniFile& ini, int count) {
   for (int i = 0; i < count; ++i) {
@@ -76,31 +41,21 @@ void AddPresets(IniFile& ini, int count) {
   }
 }
 
-class IniFileTest : public ::testing::Test {
+class IniFileTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = (fs::temp_directory_path() / UniqueName()).string();
-    ASSERT_TRUE(fs::create_directories(folder_));
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
-  }
-
-  std::string PathOf(const std::string& name) const { return (fs::path(folder_) / name).string(); }
-
   // Loads ini from a file holding exactly these bytes.
   void LoadBytes(IniFile& ini, const std::string& bytes, const std::string& name = "test.ini") {
     WriteBytes(PathOf(name), bytes);
     ASSERT_TRUE(ini.Load(PathOf(name).c_str()));
   }
 
+  // Saves, and checks that the file holds what Text() says a save writes.
   std::string SavedBytes(const IniFile& ini) {
     ini.Save();
-    return ReadBytes(ini.Path());
+    std::string bytes = ReadBytes(ini.Path());
+    EXPECT_EQ(bytes, ini.Text());
+    return bytes;
   }
-
-  std::string folder_;
 };
 
 // ---- Reading ----
@@ -147,6 +102,10 @@ TEST_F(IniFileTest, ReadsLinesByTheTextModeRules) {
     IniFile ini;
     LoadBytes(ini, c.input);
     EXPECT_EQ(Contents(ini), c.expected);
+    IniFile parsed;  // the same rules on bytes in memory, with no file bound
+    parsed.Parse(c.input.data(), c.input.size());
+    EXPECT_EQ(Contents(parsed), c.expected);
+    EXPECT_EQ(parsed.Path(), "");
   }
 }
 
@@ -388,34 +347,6 @@ TEST_F(IniFileTest, FilesWithTemporaryLookingNamesStayTheUsers) {
             (std::vector<std::string>{"test.ini", "test.ini.sonorel-tmp", "test.ini.tmp"}));
 }
 
-TEST_F(IniFileTest, TemporaryFilesAreNewFilesWithNamesOfTheirOwn) {
-  const std::string target = PathOf("Preset.ini");
-  WriteBytes(target, "old");
-  std::vector<std::string> names;
-  for (int i = 0; i < 20; ++i) {
-    std::string temporary;
-    std::FILE* file = CreateTemporaryBeside(target, temporary);
-    ASSERT_NE(file, nullptr);
-    std::fclose(file);
-    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(target).parent_path());
-    EXPECT_EQ(fs::path(temporary).filename().string().rfind("Preset.ini.", 0), 0u) << temporary;
-    EXPECT_EQ(ReadBytes(temporary), "");
-    names.push_back(temporary);
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
-  // An existing name is never opened: the exclusive creation refuses it.
-  errno = 0;
-  EXPECT_EQ(CreateNewFile(target.c_str()), nullptr);
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(ReadBytes(target), "old");
-  // A folder that does not exist gives no file and says why.
-  std::string temporary = "unchanged";
-  EXPECT_EQ(CreateTemporaryBeside(PathOf("missing/Preset.ini"), temporary), nullptr);
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_TRUE(temporary.empty());
-}
-
 TEST_F(IniFileTest, LoadSaveLoadSaveGivesIdenticalBytes) {
   const std::string inputs[] = {
       "; tuning presets\nHz=1\n[A]\nHz=440.000000\n\n[a]\nx\n[B] \nMidiFormat=1\n",
@@ -480,45 +411,6 @@ TEST_F(IniFileTest, TargetHeldOpenWithoutSharingStaysUntouched) {
 
 // ---- A small file system of the test's own: a disk that fills up and a read-only folder ----
 
-#ifdef _WIN32
-bool RunningUnderWine() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-#endif
-
-// Runs a host shell script; true when it exits with 0.
-bool RunShell(const std::string& script) {
-  const std::string body = "PATH=/usr/sbin:/usr/bin:/sbin:/bin; " + script;
-#ifdef _WIN32
-  // Wine starts a host program given by its Z: path, but its handle cannot be waited on, so the script
-  // leaves its exit status in a file that appears in one step.
-  const std::string status = "/tmp/" + UniqueName() + ".status";
-  std::string command = "Z:\\bin\\sh -c \"(" + body + "); echo $? > " + status + ".part; mv " + status +
-                        ".part " + status + "\"";
-  std::vector<char> line(command.begin(), command.end());
-  line.push_back('\0');
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  std::string status_path = "Z:" + status;
-  std::replace(status_path.begin(), status_path.end(), '/', '\\');
-  for (int wait = 0; wait < 1000 && !fs::exists(status_path); ++wait) Sleep(20);
-  const std::string result = ReadBytes(status_path);
-  std::error_code ignored;
-  fs::remove(status_path, ignored);
-  return result == "0\n";
-#else
-  return std::system(body.c_str()) == 0;
-#endif
-}
-
 // Writes until the file system refuses another byte.
 void FillDisk(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -529,19 +421,14 @@ void FillDisk(const std::string& path) {
   std::fclose(file);
 }
 
-class MountedFolderTest : public IniFileTest {
+class MountedFolderTest : public HostFolderTest {
  protected:
   void SetUp() override {
-    const std::string name = UniqueName();
-#ifdef _WIN32
-    if (!RunningUnderWine()) GTEST_SKIP() << "mounting a tmpfs needs Wine's host shell";
-    unix_folder_ = "/tmp/" + name;
-    folder_ = "Z:\\tmp\\" + name;
-#else
+#ifndef _WIN32
     if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    unix_folder_ = folder_ = (fs::temp_directory_path() / name).string();
 #endif
-    ASSERT_TRUE(fs::create_directories(folder_));
+    HostFolderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     if (!RunShell("mount -t tmpfs -o size=64k tmpfs '" + unix_folder_ + "'")) {
       GTEST_SKIP() << "mount -t tmpfs failed (needs root and mount rights)";
     }
@@ -551,10 +438,9 @@ class MountedFolderTest : public IniFileTest {
     if (mounted_) {
       EXPECT_TRUE(RunShell("umount '" + unix_folder_ + "'"));
     }
-    IniFileTest::TearDown();
+    HostFolderTest::TearDown();
   }
 
-  std::string unix_folder_;
   bool mounted_ = false;
 };
 
@@ -653,7 +539,8 @@ TEST_F(LockedFolderTest, FileIsRewrittenInPlaceWhenNoNewFileMayBeCreated) {
     Lock();
     if (!locked_) GTEST_SKIP() << "chattr +i on the folder failed";
     std::string temporary;
-    ASSERT_EQ(CreateTemporaryBeside(path, temporary), nullptr) << "the locked folder took a new file";
+    NativeFile file;
+    ASSERT_NE(CreateTemporaryBeside(path, temporary, file), 0) << "the locked folder took a new file";
 
     IniFile ini;
     ASSERT_TRUE(ini.Load(path.c_str()));
@@ -696,22 +583,13 @@ TEST_F(LockedFolderTest, FullDiskKeepsTheOldFileAlsoInPlace) {
 // ---- Links ----
 // Made by the host's ln, natively and under Wine (whose files are the host's files).
 
-class LinkedFileTest : public IniFileTest {
+class LinkedFileTest : public HostFolderTest {
  protected:
   void SetUp() override {
-    const std::string name = UniqueName();
-#ifdef _WIN32
-    if (!RunningUnderWine()) GTEST_SKIP() << "links are made with Wine's host shell";
-    unix_folder_ = "/tmp/" + name;
-    folder_ = "Z:\\tmp\\" + name;
-#else
-    unix_folder_ = folder_ = (fs::temp_directory_path() / name).string();
-#endif
+    HostFolderTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(fs::create_directories(PathOf("elsewhere")));
   }
-  bool Shell(const std::string& script) { return RunShell("cd '" + unix_folder_ + "' && " + script); }
-
-  std::string unix_folder_;
 };
 
 struct LinkCase {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/tune_message.h"
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/smf_sequence.h"
 #include "smf/tune_smf.h"
 #include "smf/var_len.h"
 #include "tests/core/hex_bytes.h"
+#include "tests/core/var_len_cases.h"
 
 namespace {
 
@@ -33,142 +34,7 @@ Bytes SerializeBytes(const SmfSequence& sequence, bool runningStatus) {
 // The track chunks of an image, without the 14-byte header.
 Bytes TrackPart(const Bytes& image) { return Bytes(image.begin() + 14, image.end()); }
 
-// ---- ByteBuffer
-
-TEST(ByteBufferTest, StartsWithoutStorage) {
-  ByteBuffer buffer;
-  EXPECT_EQ(nullptr, buffer.Data());
-  EXPECT_EQ(0u, buffer.Size());
-  EXPECT_EQ(0u, buffer.Capacity());
-}
-
-TEST(ByteBufferTest, GrowsExactlyAndKeepsBytes) {
-  ByteBuffer buffer;
-  buffer.Resize(3);
-  EXPECT_EQ(3u, buffer.Capacity());
-  std::memcpy(buffer.Data(), "\x01\x02\x03", 3);
-  buffer.Resize(5);
-  EXPECT_EQ(5u, buffer.Size());
-  EXPECT_EQ(5u, buffer.Capacity());
-  EXPECT_EQ(Hex("01 02 03"), Bytes(buffer.Data(), buffer.Data() + 3));
-}
-
-TEST(ByteBufferTest, ShrinkingKeepsStorageAndLaterGrowthWithinIt) {
-  ByteBuffer buffer;
-  buffer.Resize(8);
-  std::memcpy(buffer.Data(), "\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11", 8);
-  const unsigned char* storage = buffer.Data();
-  buffer.Resize(2);
-  EXPECT_EQ(2u, buffer.Size());
-  EXPECT_EQ(8u, buffer.Capacity());
-  EXPECT_EQ(storage, buffer.Data());
-  buffer.Resize(6);
-  EXPECT_EQ(storage, buffer.Data());
-  EXPECT_EQ(8u, buffer.Capacity());
-  EXPECT_EQ(Hex("0A 0B"), Bytes(buffer.Data(), buffer.Data() + 2));
-}
-
-TEST(ByteBufferTest, ResizeZeroReleasesThenResizeAllocatesExactly) {
-  ByteBuffer buffer;
-  buffer.Resize(10);
-  buffer.Resize(0);
-  EXPECT_EQ(nullptr, buffer.Data());
-  EXPECT_EQ(0u, buffer.Size());
-  EXPECT_EQ(0u, buffer.Capacity());
-  buffer.Resize(3);
-  EXPECT_NE(nullptr, buffer.Data());
-  EXPECT_EQ(3u, buffer.Size());
-  EXPECT_EQ(3u, buffer.Capacity());
-}
-
-TEST(ByteBufferTest, ClearReleases) {
-  ByteBuffer buffer;
-  buffer.Resize(4);
-  buffer.Clear();
-  EXPECT_EQ(nullptr, buffer.Data());
-  EXPECT_EQ(0u, buffer.Capacity());
-}
-
-TEST(ByteBufferTest, CopyHasOwnStorageOfExactlyTheSize) {
-  ByteBuffer source;
-  source.Resize(10);
-  source.Resize(3);
-  std::memcpy(source.Data(), "\x41\x42\x43", 3);
-
-  ByteBuffer copy(source);
-  EXPECT_NE(source.Data(), copy.Data());
-  EXPECT_EQ(3u, copy.Capacity());
-  EXPECT_EQ(Hex("41 42 43"), Contents(copy));
-
-  ByteBuffer assigned;
-  assigned.Resize(20);
-  assigned = source;
-  EXPECT_NE(source.Data(), assigned.Data());
-  EXPECT_EQ(3u, assigned.Capacity());
-  EXPECT_EQ(Hex("41 42 43"), Contents(assigned));
-
-  copy.Data()[0] = 0x5A;
-  EXPECT_EQ(0x41, source.Data()[0]);
-}
-
-TEST(ByteBufferTest, CopyOfEmptyHasNoStorage) {
-  ByteBuffer empty;
-  ByteBuffer copy(empty);
-  EXPECT_EQ(nullptr, copy.Data());
-  ByteBuffer assigned;
-  assigned.Resize(5);
-  assigned = empty;
-  EXPECT_EQ(nullptr, assigned.Data());
-  EXPECT_EQ(0u, assigned.Size());
-  EXPECT_EQ(0u, assigned.Capacity());
-}
-
-TEST(ByteBufferTest, SelfAssignmentKeepsBytes) {
-  ByteBuffer buffer;
-  buffer.Resize(2);
-  std::memcpy(buffer.Data(), "\x01\x02", 2);
-  ByteBuffer& same = buffer;
-  buffer = same;
-  EXPECT_EQ(Hex("01 02"), Contents(buffer));
-}
-
-TEST(ByteBufferTest, MoveHandsOverStorage) {
-  ByteBuffer source;
-  source.Resize(2);
-  std::memcpy(source.Data(), "\x07\x08", 2);
-  const unsigned char* storage = source.Data();
-  ByteBuffer moved(std::move(source));
-  EXPECT_EQ(storage, moved.Data());
-  EXPECT_EQ(nullptr, source.Data());
-  EXPECT_EQ(0u, source.Size());
-  ByteBuffer target;
-  target.Resize(9);
-  target = std::move(moved);
-  EXPECT_EQ(storage, target.Data());
-  EXPECT_EQ(2u, target.Capacity());
-  EXPECT_EQ(Hex("07 08"), Contents(target));
-}
-
 // ---- Variable-length quantities
-
-struct VarLenCase {
-  std::uint32_t value;
-  const char* bytes;
-};
-
-const VarLenCase VarLenCases[] = {
-    {0x0, "00"},
-    {0x7F, "7F"},
-    {0x80, "81 00"},
-    {0x2000, "C0 00"},
-    {0x3FFF, "FF 7F"},
-    {0x4000, "81 80 00"},
-    {200, "81 48"},
-    {13, "0D"},
-    {0x1FFFFF, "FF FF 7F"},
-    {0x200000, "81 80 80 00"},
-    {0x0FFFFFFF, "FF FF FF 7F"},
-};
 
 TEST(VarLenTest, EncodesTable) {
   for (const VarLenCase& c : VarLenCases) {
@@ -200,15 +66,6 @@ TEST(VarLenTest, AppendWritesAtPositionAndAdvances) {
   EXPECT_EQ(5u, position);
   EXPECT_EQ(Hex("11 81 80 00 7F"), Contents(buffer));
   EXPECT_EQ(5u, buffer.Capacity());
-}
-
-TEST(VarLenTest, SizeBoundaries) {
-  const struct {
-    std::uint32_t value;
-    int size;
-  } cases[] = {{0, 1},        {0x7F, 1},     {0x80, 2},       {0x3FFF, 2},     {0x4000, 3},
-               {0x1FFFFF, 3}, {0x200000, 4}, {0x0FFFFFFF, 4}, {0x10000000, 4}, {0xFFFFFFFF, 4}};
-  for (const auto& c : cases) EXPECT_EQ(c.size, VarLenSize(c.value)) << std::hex << c.value;
 }
 
 // ---- Divisions

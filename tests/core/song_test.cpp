@@ -10,7 +10,7 @@
 
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "smf/smf_reader.h"
 #include "smf/tune_smf.h"
 #include "song/song_writer.h"
@@ -174,6 +174,38 @@ TEST(SmfReaderTest, EveryRefusalHasItsReasonAndTheWriterChangesNothing) {
     EXPECT_NE(plan.reason.find(c.reason), std::string::npos) << c.name << ": " << plan.reason;
     EXPECT_TRUE(plan.edits.empty()) << c.name;
     EXPECT_EQ(ApplySongPlan(c.song.data(), c.song.size(), plan), c.song) << c.name;
+  }
+}
+
+// A reader may refuse a file by its first 14 bytes before reading the rest: what they tell is what the whole
+// file's reading says.
+TEST(SmfReaderTest, TheFirstBytesTellWhatTheHeaderRefuses) {
+  Bytes shortHeader = Song(0, 480, {"00 FF 2F 00"});
+  shortHeader[7] = 0x05;
+  Bytes longHeader = Song(0, 480, {"00 FF 2F 00"});
+  longHeader[6] = 0x01;  // 262 header bytes in a file of 26
+  const struct {
+    const char* name;
+    Bytes file;
+    const char* start;  // SmfStartProblem of the first 14 bytes
+    const char* read;   // ReadSmf's error for the whole file
+  } cases[] = {
+      {"empty", Bytes(), "not a Standard MIDI File (it does not begin with MThd)",
+       "not a Standard MIDI File (it does not begin with MThd)"},
+      {"not an SMF", Hex("52 49 46 46 00 00 00 04 00 00 00 00 00 00 57 41 56 45"),
+       "not a Standard MIDI File (it does not begin with MThd)",
+       "not a Standard MIDI File (it does not begin with MThd)"},
+      {"cut header", Hex("4D 54 68 64 00 00 00 06 00 00"), "the MThd header is cut short",
+       "the MThd header is cut short"},
+      {"header of 5 bytes", shortHeader, "the MThd header has a bad length (5)",
+       "the MThd header has a bad length (5)"},
+      {"header longer than the file", longHeader, "", "the MThd header has a bad length (262)"},
+      {"a song", Song(1, 96, {"00 FF 2F 00", "00 FF 2F 00"}), "", ""},
+  };
+  for (const auto& c : cases) {
+    std::size_t start = c.file.size() < 14 ? c.file.size() : 14;
+    EXPECT_EQ(SmfStartProblem(c.file.data(), start), c.start) << c.name;
+    EXPECT_EQ(Read(c.file).error, c.read) << c.name;
   }
 }
 

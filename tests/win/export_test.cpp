@@ -182,8 +182,11 @@ BOOL WINAPI ShortWriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD writ
   return result;
 }
 
-TEST_F(ExportTest, AShortWriteIsAFailureToo) {
+// A save that cannot write its bytes whole keeps the file that was there and leaves none where there was
+// none.
+TEST_F(ExportTest, AShortWriteIsAFailureTooAndKeepsTheOldFileOrLeavesNone) {
   StartProgram();
+  WriteFile("old.syx", "the user's earlier file");
   void** slot = ImportSlot(GetModuleHandleA(nullptr), "kernel32.dll", "WriteFile");
   ASSERT_NE(nullptr, slot);
   void* real = *slot;
@@ -192,9 +195,22 @@ TEST_F(ExportTest, AShortWriteIsAFailureToo) {
   ExpectModal(FileName(FolderPath("short.syx")));
   ExpectModal(Button(IDOK));
   ClickButton(IDC_SAVE_SYSEX);
+  ExpectErrorBox(ERROR_WRITE_FAULT);
+  ExpectModal(FileName(FolderPath("old.syx")));
+  ExpectModal(Button(IDYES));  // the dialog's own overwrite question
+  ExpectModal(Button(IDOK));
+  ClickButton(IDC_SAVE_SYSEX);
   WriteSlot(slot, real);
   ExpectErrorBox(ERROR_WRITE_FAULT);
-  EXPECT_EQ(7u, ReadFile("short.syx").size());
+  EXPECT_FALSE(FileExists("short.syx"));
+  EXPECT_EQ("the user's earlier file", ReadFile("old.syx"));
+  // Nothing else is left in the folder: no temporary file of the saves.
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(FolderPath("*.syx*").c_str(), &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, search);
+  EXPECT_STREQ("old.syx", found.cFileName);
+  EXPECT_FALSE(FindNextFileA(search, &found)) << found.cFileName;
+  FindClose(search);
 }
 
 TEST_F(ExportTest, AFolderThatDoesNotExistShowsTheSystemsText) {

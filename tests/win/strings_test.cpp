@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 #include "tests/win/test_support.h"
 #include "tests/win/ui_texts.h"
 #include "ui/instance.h"

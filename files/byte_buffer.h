@@ -1,7 +1,7 @@
 // A growable byte array that owns its storage. Growth is exact: storage is never larger than the size
 // asked for, and it shrinks only to nothing.
-#ifndef SONOREL_SMF_BYTE_BUFFER_H
-#define SONOREL_SMF_BYTE_BUFFER_H
+#ifndef SONOREL_FILES_BYTE_BUFFER_H
+#define SONOREL_FILES_BYTE_BUFFER_H
 
 #include <cstdint>
 

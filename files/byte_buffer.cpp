@@ -1,4 +1,4 @@
-#include "smf/byte_buffer.h"
+#include "files/byte_buffer.h"
 
 #include <cstring>
 

@@ -155,6 +155,10 @@ class PipeDevice {
       ssize_t count = read(descriptor_, buffer, sizeof buffer);
       if (count > 0) chunks_.push_back(Chunk{std::string(buffer, count), std::chrono::steady_clock::now()});
     }
+    // What came after the last poll: the program has ended by now, and a busy machine may have kept this
+    // thread from seeing its last write.
+    for (ssize_t count; (count = read(descriptor_, buffer, sizeof buffer)) > 0;)
+      chunks_.push_back(Chunk{std::string(buffer, count), std::chrono::steady_clock::now()});
   }
   int descriptor_ = -1;
   std::atomic<bool> stop_{false};

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
 
 namespace {
@@ -37,6 +38,24 @@ void BM_KeystrokeCents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_KeystrokeCents)->ArgName("format")->DenseRange(GS, GM2);
+
+// The same keystrokes through the core call alone: the committed tune with its texts, message and hex.
+void BM_TuneOfText(benchmark::State& state, TuneSource source, const char* const* texts, int count) {
+  const int format = static_cast<int>(state.range(0));
+  int next = 0;
+  for (auto _ : state) {
+    CommittedTune tune = TuneOfText(source, texts[next], format);
+    benchmark::DoNotOptimize(tune);
+    next = (next + 1) % count;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_TuneOfText, hertz, FromHertz, HertzTexts, HertzTextCount)
+    ->ArgName("format")
+    ->DenseRange(GS, GM2);
+BENCHMARK_CAPTURE(BM_TuneOfText, cents, FromCents, CentsTexts, CentsTextCount)
+    ->ArgName("format")
+    ->DenseRange(GS, GM2);
 
 // The number text alone, for a typical hertz value and for the extremes of the double range.
 void BM_FormatFixed(benchmark::State& state, double value, int decimals) {

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
+#include "tests/core/worked_tunes.h"
 
 // Counts every allocation through operator new while a test asks for it.
 static bool CountAllocations = false;
@@ -58,41 +60,13 @@ std::string HexOfMessage() {
   return text;
 }
 
-std::string FormatName(int format) { return format == GS ? "GS" : format == XG ? "XG" : "GM2"; }
-
 // ---------------------------------------------------------------------------------------------------------
-// Worked messages: input field, format, the state left behind and the message text.
+// Worked messages: input field, format, the state left behind and the message text. The worked tunes
+// (worked_tunes.h), then the edges.
 
-struct WorkedRow {
-  TuneSource source;
-  const char* text;
-  int format;
-  const char* cents;
-  const char* hertz;
-  const char* hex;
-};
+typedef WorkedTune WorkedRow;
 
-const WorkedRow WorkedRows[] = {
-    {FromHertz, "440", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
-    {FromHertz, "440", XG, "0.0", "440.000000", "F0 43 10 4C 00 00 00 00 04 00 00 F7"},
-    {FromHertz, "440", GM2, "0.00", "440.000000", "F0 7F 7F 04 03 00 40 F7"},
-    {FromHertz, "442", GS, "7.9", "442.012404", "F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7"},
-    {FromHertz, "442", XG, "7.9", "442.012404", "F0 43 10 4C 00 00 00 00 04 04 0F F7"},
-    {FromHertz, "442", GM2, "7.85", "441.999639", "F0 7F 7F 04 03 03 45 F7"},
-    {FromCents, "50", GS, "50.0", "452.892984", "F0 41 10 42 12 40 00 00 00 05 0F 04 28 F7"},
-    {FromCents, "50", XG, "50.0", "452.892984", "F0 43 10 4C 00 00 00 00 05 0F 04 F7"},
-    {FromCents, "50", GM2, "50.00", "452.892984", "F0 7F 7F 04 03 00 60 F7"},
-    {FromCents, "-100", GS, "-100.0", "415.304698", "F0 41 10 42 12 40 00 00 00 00 01 08 37 F7"},
-    {FromCents, "-100", XG, "-100.0", "415.304698", "F0 43 10 4C 00 00 00 00 00 01 08 F7"},
-    {FromCents, "-100", GM2, "-100.00", "415.304698", "F0 7F 7F 04 03 00 00 F7"},
-    {FromCents, "-0.5", GS, "-0.5", "439.872941", "F0 41 10 42 12 40 00 00 00 03 0F 0B 23 F7"},
-    {FromCents, "-0.5", GM2, "-0.50", "439.872941", "F0 7F 7F 04 03 58 3F F7"},
-    {FromCents, "12.35", GS, "12.4", "443.162823", "F0 41 10 42 12 40 00 00 00 04 07 0C 29 F7"},
-    {FromCents, "12.35", GM2, "12.35", "443.150024", "F0 7F 7F 04 03 73 47 F7"},
-    {FromHertz, "1000", GS, "100.0", "466.163762", "F0 41 10 42 12 40 00 00 00 07 0E 08 23 F7"},
-    {FromHertz, "1000", XG, "102.3", "466.783487", "F0 43 10 4C 00 00 00 00 07 0F 0F F7"},
-    {FromHertz, "1000", GM2, "99.99", "466.161069", "F0 7F 7F 04 03 7F 7F F7"},
-    {FromCents, "-102.4", XG, "-102.4", "414.729362", "F0 43 10 4C 00 00 00 00 00 00 00 F7"},
+const WorkedRow EdgeRows[] = {
     // Unusable text builds the 0-cent message.
     {FromHertz, "", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
     {FromCents, "abc", XG, "0.0", "440.000000", "F0 43 10 4C 00 00 00 00 04 00 00 F7"},
@@ -113,11 +87,6 @@ const WorkedRow WorkedRows[] = {
     {FromCents, "-0.04", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
 };
 
-void PrintTo(const WorkedRow& row, std::ostream* out) {
-  *out << (row.source == FromHertz ? "hertz " : "cents ") << '"' << row.text << "\" "
-       << FormatName(row.format);
-}
-
 class WorkedMessage : public testing::TestWithParam<WorkedRow> {};
 
 TEST_P(WorkedMessage, BuildsMessageAndState) {
@@ -129,10 +98,12 @@ TEST_P(WorkedMessage, BuildsMessageAndState) {
   EXPECT_EQ(TuneMessage.length, row.format == GS ? 14 : row.format == XG ? 12 : 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WorkedMessage, testing::ValuesIn(WorkedRows),
-                         [](const testing::TestParamInfo<WorkedRow>& info) {
-                           return "Row" + std::to_string(info.index) + FormatName(info.param.format);
-                         });
+std::string RowName(const testing::TestParamInfo<WorkedRow>& info) {
+  return "Row" + std::to_string(info.index) + std::string(FormatName(info.param.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, WorkedMessage, testing::ValuesIn(WorkedTunes), RowName);
+INSTANTIATE_TEST_SUITE_P(Edges, WorkedMessage, testing::ValuesIn(EdgeRows), RowName);
 
 TEST(BuildTuneMessage, FormatOutsideRangeKeepsPreviousMessage) {
   ASSERT_TRUE(BuildTuneMessage(FromHertz, "442", XG));
@@ -693,7 +664,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Round,
                                          CentsRow{99.96, GS, 100.0}));
 
 // ---------------------------------------------------------------------------------------------------------
-// The keystroke path works in fixed buffers only.
+// The keystroke path, the window's and the core call's, works in fixed buffers only.
 
 TEST(Keystroke, AllocatesNothing) {
   const char* texts[] = {
@@ -712,13 +683,14 @@ TEST(Keystroke, AllocatesNothing) {
         for (TuneSource source : {FromHertz, FromCents}) {
           built += BuildTuneMessage(source, text, format);
           FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
+          built += TuneOfText(source, text, format).messageLength > 0;
         }
       }
     }
   }
   CountAllocations = false;
   EXPECT_EQ(AllocationCount, 0);
-  EXPECT_EQ(built, 50 * 12 * MidiFormatCount * 2);
+  EXPECT_EQ(built, 2 * 50 * 12 * MidiFormatCount * 2);
   // The counter does count: a real allocation is seen.
   CountAllocations = true;
   std::vector<int>* probe = new std::vector<int>(10);

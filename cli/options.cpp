@@ -20,29 +20,6 @@ bool EqualsFolded(const std::string& a, const char* b) {
   return true;
 }
 
-// Where ParseNumber stops reading: after blanks, sign, digits with an optional ".", and an exponent
-// only when digits follow the "e". Null when the text does not begin with a number.
-const char* NumberEnd(const char* p) {
-  while (IsBlank(*p)) ++p;
-  if (*p == '+' || *p == '-') ++p;
-  int digits = 0;
-  for (; IsDigit(*p); ++p) ++digits;
-  if (*p == '.') {
-    ++p;
-    for (; IsDigit(*p); ++p) ++digits;
-  }
-  if (digits == 0) return nullptr;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      while (IsDigit(*q)) ++q;
-      p = q;
-    }
-  }
-  return p;
-}
-
 bool IsUnitOf(const std::string& word, TuneSource source) {
   if (source == FromHertz) return EqualsFolded(word, "hz");
   return EqualsFolded(word, "cents") || EqualsFolded(word, "cent") || EqualsFolded(word, "c");

@@ -22,11 +22,24 @@ bool EqualsFolded(const std::string& a, const std::string& b);
 // The text with A to Z folded.
 std::string FoldedText(const std::string& text);
 
+// The two uppercase hexadecimal digits of every byte, 00 to FF, one after another.
+struct HexPairTable {
+  char digits[512];
+  constexpr HexPairTable() : digits() {
+    for (int i = 0; i < 256; ++i) {
+      digits[2 * i] = "0123456789ABCDEF"[i >> 4];
+      digits[2 * i + 1] = "0123456789ABCDEF"[i & 0x0F];
+    }
+  }
+};
+inline constexpr HexPairTable HexPairs;
+
 // The two uppercase hexadecimal digits of a byte into out[0] and out[1]; no terminator.
 inline void PutHexByte(unsigned char value, char* out) {
-  out[0] = "0123456789ABCDEF"[value >> 4];
-  out[1] = "0123456789ABCDEF"[value & 0x0F];
+  out[0] = HexPairs.digits[2 * value];
+  out[1] = HexPairs.digits[2 * value + 1];
 }
+
 // The same as a text, e.g. "0A".
 std::string HexByteText(unsigned char value);
 

@@ -23,13 +23,13 @@ CommittedTune Commit(int format, bool usable, double cents) {
   tune.format = format;
   tune.usable = usable;
   tune.requestedCents = usable ? cents : 0.0;
-  tune.cents = usable ? RoundCents(ClampCents(cents, format), format) : 0.0;
+  tune.cents =
+      RoundCents(usable ? ClampCents(cents, format) : 0.0, format, tune.centsText, sizeof tune.centsText);
   // Only a clamp that changes the result counts: 415.304698 Hz is -100.0000001 cents, -100.0 either way.
   const CentsBounds& range = CentsRange[format];
   bool outside = usable && (cents < range.minimum || cents > range.maximum);
   tune.clamped = outside && RoundCents(cents, format) != tune.cents;
   tune.hertz = HertzFromCents(tune.cents);
-  FormatFixed(tune.cents, range.decimals, tune.centsText, sizeof tune.centsText);
   FormatFixed(tune.hertz, 6, tune.hertzText, sizeof tune.hertzText);
   tune.messageLength = EncodeMasterTune(tune.cents, format, tune.message);
   FormatTuneHex(tune.message, tune.messageLength, tune.hexText, sizeof tune.hexText);
@@ -67,16 +67,19 @@ CommittedTune TuneOfValue(TuneSource source, double value, int format) {
 
 std::size_t FormatTuneHex(const unsigned char* bytes, std::int32_t length, char* out, std::size_t size) {
   if (out == nullptr || size == 0) return 0;
-  std::size_t used = 0;
   if (bytes != nullptr && length > 0 && size > 3 * static_cast<std::size_t>(length)) {
-    for (std::int32_t i = 0; i < length; ++i) {  // room for everything: no checks per character
-      PutHexByte(bytes[i], out + used);
-      used += 2;
-      if (bytes[i] != 0xF7) out[used++] = ' ';
+    // Room for everything: each byte writes its digits and a blank, which the next byte overwrites when
+    // the byte was F7.
+    char* p = out;
+    for (std::int32_t i = 0; i < length; ++i) {
+      PutHexByte(bytes[i], p);
+      p[2] = ' ';
+      p += bytes[i] == 0xF7 ? 2 : 3;
     }
-    out[used] = '\0';
-    return used;
+    *p = '\0';
+    return static_cast<std::size_t>(p - out);
   }
+  std::size_t used = 0;
   for (std::int32_t i = 0; i < length && bytes != nullptr; ++i) {
     char item[3] = {0, 0, ' '};
     PutHexByte(bytes[i], item);

@@ -15,8 +15,8 @@ enum TuneSource { FromHertz = 0, FromCents = 1 };
 // A pitch field's text is read up to this many characters, as many as the window's fields pass on.
 const int PitchFieldLimit = 63;
 
-const int TuneTextSize = 16;                          // room for any committed cents or hertz text
-const int TuneHexTextSize = 3 * MaxMasterTuneLength;  // 41 characters and the terminator
+const int TuneTextSize = 16;                              // room for any committed cents or hertz text
+const int TuneHexTextSize = 3 * MaxMasterTuneLength + 1;  // 41 characters, the terminator, and a spare byte
 
 // Fixed arrays only, so that building one allocates nothing (the window builds one per keystroke).
 struct CommittedTune {

@@ -501,7 +501,7 @@ TEST_F(FastAndExactText, AgreeOnEveryKindOfDouble) {
 }
 
 // RoundCents reads the rounded value from the integer the text is made of instead of reading the text:
-// the same double, negative zero included, for every value.
+// the same double, negative zero included, for every value; the text it writes beside is the result's.
 TEST_F(FastAndExactText, RoundCentsGivesTheDoubleOfTheText) {
   const long samples = Samples();
   long checked = 0;
@@ -519,6 +519,11 @@ TEST_F(FastAndExactText, RoundCentsGivesTheDoubleOfTheText) {
           double rounded = RoundCents(near, format);
           ASSERT_TRUE(std::memcmp(&rounded, &expected, sizeof rounded) == 0)
               << std::hexfloat << near << " in format " << format << ": " << rounded << ", text " << exact_;
+          // The text written beside: the one FormatFixed writes for the result.
+          double again = RoundCents(near, format, fast_, sizeof fast_);
+          ASSERT_TRUE(std::memcmp(&again, &expected, sizeof again) == 0) << std::hexfloat << near;
+          FormatFixedExact(expected, CentsRange[format].decimals, exact_, sizeof exact_);
+          ASSERT_STREQ(fast_, exact_) << std::hexfloat << near << " in format " << format;
           ++checked;
         }
       }
@@ -573,6 +578,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseRow{"-infinity", false, 0.0}, ParseRow{"NAN", false, 0.0}, ParseRow{".", false, 0.0},
                     ParseRow{"-", false, 0.0}, ParseRow{"+", false, 0.0}, ParseRow{"- 5", false, 0.0},
                     ParseRow{"e5", false, 0.0}, ParseRow{",5", false, 0.0}));
+
+// Short decimals are converted without strtod (a whole number and a power of ten, one exact operation);
+// every text must read as the same double as strtod reads it.
+TEST(ParseText, ShortDecimalsReadAsStrtodReadsThem) {
+  std::mt19937_64 random(442);
+  const char* const exponents[] = {"", "", "", "e0", "e5", "E-7", "e+22", "e-22", "e23", "e-23", "e300"};
+  long checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = (random() % 3 == 0) ? "-" : "";
+    int whole = static_cast<int>(random() % 12);
+    int fraction = static_cast<int>(random() % 12);
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || random() % 2 == 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + random() % 10);
+    if (whole + fraction == 0) text += '5';
+    text += exponents[random() % (sizeof exponents / sizeof exponents[0])];
+    double value = 0;
+    ASSERT_TRUE(ParseNumber(text.c_str(), &value)) << text;
+    double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << std::hexfloat << value;
+    ++checked;
+  }
+  // Around 2^53, where the whole number stops being exact, and the powers of ten at the ends of the table.
+  for (const char* text : {"9007199254740991", "9007199254740992", "9007199254740993", "900719925474099.3",
+                           "9007199254740993e-22", "1e22", "1e-22", "123456789e22", "0.1", "0.3"}) {
+    double value = 0;
+    ASSERT_TRUE(ParseNumber(text, &value));
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+  }
+  EXPECT_EQ(checked, 200000);
+}
 
 TEST(ParseText, NullTextFails) {
   double value = 1.0;

@@ -9,14 +9,14 @@ namespace {
 const char* const HertzTexts[] = {"4", "44", "442", "442.", "442.0", "442.01", "  441.5Hz", "abc"};
 const int HertzTextCount = sizeof HertzTexts / sizeof HertzTexts[0];
 
-// One keystroke in the hertz field: rebuild the message from the field's text and render it.
+// One keystroke in the hertz field: rebuild the message from the field's text and render it, as the
+// window's RefreshTuneDisplay does.
 void BM_KeystrokeHertz(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   int next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(BuildTuneMessage(FromHertz, HertzTexts[next], format));
-    benchmark::DoNotOptimize(
-        FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText));
+    benchmark::DoNotOptimize(BuildTuneAndHex(FromHertz, HertzTexts[next], format));
+    benchmark::ClobberMemory();
     next = (next + 1) % HertzTextCount;
   }
   state.SetItemsProcessed(state.iterations());
@@ -30,9 +30,8 @@ void BM_KeystrokeCents(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   int next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(BuildTuneMessage(FromCents, CentsTexts[next], format));
-    benchmark::DoNotOptimize(
-        FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText));
+    benchmark::DoNotOptimize(BuildTuneAndHex(FromCents, CentsTexts[next], format));
+    benchmark::ClobberMemory();
     next = (next + 1) % CentsTextCount;
   }
   state.SetItemsProcessed(state.iterations());

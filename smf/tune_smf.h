@@ -26,8 +26,8 @@ std::vector<unsigned char> TuneSmfImage(const std::vector<TimedSysex>& messages)
 // none. The messages point into bytes.
 std::vector<TimedSysex> SysexAtTickZero(const unsigned char* bytes, std::size_t length);
 
-// Format 0, division 120, one track: one System Exclusive event per F7-terminated message of TuneMessage,
-// all at tick 0, then End of Track. Replaces the content of image and returns its size.
+// The window's save: TuneSmfImage(SysexAtTickZero(TuneMessage)), one event per F7-terminated message of
+// TuneMessage. Replaces the content of image (allocated once, exactly) and returns its size.
 std::uint32_t BuildSmfImage(ByteBuffer& image);
 
 #endif

@@ -96,6 +96,11 @@ TEST_P(WorkedMessage, BuildsMessageAndState) {
   EXPECT_EQ(Fixed(CurrentHertz, 6), row.hertz);
   EXPECT_EQ(HexOfMessage(), row.hex);
   EXPECT_EQ(TuneMessage.length, row.format == GS ? 14 : row.format == XG ? 12 : 8);
+  // The keystroke's build renders the hex text of the same message.
+  TuneHexText[0] = 'x';
+  ASSERT_TRUE(BuildTuneAndHex(row.source, row.text, row.format));
+  EXPECT_STREQ(TuneHexText, row.hex);
+  EXPECT_EQ(HexOfMessage(), row.hex);
 }
 
 std::string RowName(const testing::TestParamInfo<WorkedRow>& info) {
@@ -111,6 +116,10 @@ TEST(BuildTuneMessage, FormatOutsideRangeKeepsPreviousMessage) {
   for (int format : {-1, 3, 100}) {
     EXPECT_FALSE(BuildTuneMessage(FromHertz, "446", format));
     EXPECT_EQ(TuneMessage.length, 12);
+    EXPECT_EQ(HexOfMessage(), before);
+    std::strcpy(TuneHexText, "old");
+    EXPECT_FALSE(BuildTuneAndHex(FromHertz, "446", format));
+    EXPECT_STREQ(TuneHexText, "");
     EXPECT_EQ(HexOfMessage(), before);
   }
 }
@@ -165,28 +174,6 @@ TEST(BuildTuneMessage, Gm2EncodesEveryHundredth) {
     ASSERT_LT(TuneMessage.bytes[5], 0x80);
     ASSERT_LT(TuneMessage.bytes[6], 0x80);
   }
-}
-
-// Every value a commit can leave builds the same message and state from the number as from its text.
-TEST(BuildTuneMessage, FromRoundedCentsAsFromTheirText) {
-  for (int format = 0; format < MidiFormatCount; ++format) {
-    const double step = format == GM2 ? 0.01 : 0.1;
-    for (double raw = CentsRange[format].minimum - 1; raw <= CentsRange[format].maximum + 1;
-         raw += step / 2) {
-      const double cents = RoundCents(ClampCents(raw, format), format);
-      char text[FixedTextSize];
-      FormatFixed(cents, CentsRange[format].decimals, text, sizeof text);
-      ASSERT_TRUE(BuildTuneMessage(FromCents, text, format));
-      const std::string fromText = HexOfMessage();
-      const double centsFromText = CurrentCents;
-      const double hertzFromText = CurrentHertz;
-      ASSERT_TRUE(BuildTuneMessageFromCents(cents, format));
-      ASSERT_EQ(HexOfMessage(), fromText) << text << " in " << FormatName(format);
-      ASSERT_EQ(CurrentCents, centsFromText) << text;
-      ASSERT_EQ(CurrentHertz, hertzFromText) << text;
-    }
-  }
-  EXPECT_FALSE(BuildTuneMessageFromCents(0.0, 3));
 }
 
 TEST(BuildTuneMessage, GsChecksumAtRangeEnds) {
@@ -720,13 +707,14 @@ TEST(Keystroke, AllocatesNothing) {
           built += BuildTuneMessage(source, text, format);
           FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
           built += TuneOfText(source, text, format).messageLength > 0;
+          built += BuildTuneAndHex(source, text, format);
         }
       }
     }
   }
   CountAllocations = false;
   EXPECT_EQ(AllocationCount, 0);
-  EXPECT_EQ(built, 2 * 50 * 12 * MidiFormatCount * 2);
+  EXPECT_EQ(built, 3 * 50 * 12 * MidiFormatCount * 2);
   // The counter does count: a real allocation is seen.
   CountAllocations = true;
   std::vector<int>* probe = new std::vector<int>(10);

@@ -444,6 +444,33 @@ TEST(TuneSmfImage, SysexAtTickZeroEndsAMessageAtEveryF7) {
 
 // ---- The SMF image of the tune message
 
+TEST(TuneSmfImage, ImagesOfThe440HertzMessages) {
+  const struct {
+    const char* message;
+    const char* image;
+  } cases[] = {
+      {"F0 41 10 42 12 40 00 00 00 04 00 00 3C F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D 41 10 42 12 40 00 00 00 "
+       "04 "
+       "00 00 3C F7 00 FF 2F 00"},
+      {"F0 43 10 4C 00 00 00 00 04 00 00 F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 12 00 F0 0B 43 10 4C 00 00 00 00 04 "
+       "00 "
+       "00 F7 00 FF 2F 00"},
+      {"F0 7F 7F 04 03 00 40 F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E 00 F0 07 7F 7F 04 03 00 40 F7 00 "
+       "FF "
+       "2F 00"},
+  };
+  for (const auto& c : cases) {
+    Bytes message = Hex(c.message);
+    Bytes image = ImageOf({message}, {0});
+    EXPECT_EQ(message.size() + 28, image.size()) << c.message;
+    EXPECT_EQ(Hex(c.image), image) << c.message;
+  }
+}
+
+// The window's save builds the image of TuneMessage, whatever it holds.
 class TuneSmfTest : public ::testing::Test {
  protected:
   void SetUp() override { saved = TuneMessage; }
@@ -465,32 +492,6 @@ class TuneSmfTest : public ::testing::Test {
   TuneMessageBuffer saved;
 };
 
-TEST_F(TuneSmfTest, ImagesOfThe440HertzMessages) {
-  const struct {
-    const char* message;
-    const char* image;
-  } cases[] = {
-      {"F0 41 10 42 12 40 00 00 00 04 00 00 3C F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D 41 10 42 12 40 00 00 00 "
-       "04 "
-       "00 00 3C F7 00 FF 2F 00"},
-      {"F0 43 10 4C 00 00 00 00 04 00 00 F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 12 00 F0 0B 43 10 4C 00 00 00 00 04 "
-       "00 "
-       "00 F7 00 FF 2F 00"},
-      {"F0 7F 7F 04 03 00 40 F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E 00 F0 07 7F 7F 04 03 00 40 F7 00 "
-       "FF "
-       "2F 00"},
-  };
-  for (const auto& c : cases) {
-    SetMessage(c.message);
-    Bytes image = Image();
-    EXPECT_EQ(Hex(c.message).size() + 28, image.size()) << c.message;
-    EXPECT_EQ(Hex(c.image), image) << c.message;
-  }
-}
-
 TEST_F(TuneSmfTest, EmptyMessageGivesEndOfTrackOnly) {
   TuneMessage.length = 0;
   EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 04 00 FF 2F 00"), Image());
@@ -510,6 +511,9 @@ TEST_F(TuneSmfTest, ReplacesPreviousImage) {
   EXPECT_EQ(36u, BuildSmfImage(image));
   EXPECT_EQ(36u, image.Size());
   EXPECT_EQ(36u, image.Capacity());
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E "
+                "00 F0 07 7F 7F 04 03 00 40 F7 00 FF 2F 00"),
+            Contents(image));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 
 #ifndef SONOREL_VERSION
@@ -85,6 +86,12 @@ const char* KindName(const DecodeReport& report) {
 
 }  // namespace
 
+std::string FixedText(double value, int decimals) {
+  char text[FixedTextSize];
+  FormatFixed(value, decimals, text, sizeof text);
+  return text;
+}
+
 std::string JsonString(const std::string& text) {
   // Bytes from 80 up pass unchanged: names are in the system's code page, like everything the program stores.
   std::string out = "\"";
@@ -103,13 +110,13 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-std::string ResultLine(const TuneResult& result, const ResultLabel& label) {
+std::string ResultLine(const CommittedTune& result, const ResultLabel& label) {
   std::string line;
   AppendResultLine(line, result, label);
   return line;
 }
 
-void AppendResultLine(std::string& text, const TuneResult& result, const ResultLabel& label) {
+void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label) {
   if (label.hasInput) {
     char input[FixedTextSize + 8];
     std::size_t length = FormatFixed(label.input, 6, input, FixedTextSize);
@@ -125,34 +132,38 @@ void AppendResultLine(std::string& text, const TuneResult& result, const ResultL
   }
   // The columns are laid out in blanks appended at once and filled in: a sweep writes tens of thousands
   // of these lines.
-  const std::string name = FormatName(result.format);
-  const std::size_t nameWidth = std::max<std::size_t>(4, name.size());
-  const std::size_t centsWidth = std::max<std::size_t>(8, result.centsText.size());
-  const std::size_t hertzWidth = std::max<std::size_t>(10, result.hertzText.size());
+  const char* name = FormatName(result.format);
+  const std::size_t nameLength = std::strlen(name);
+  const std::size_t centsLength = std::strlen(result.centsText);
+  const std::size_t hertzLength = std::strlen(result.hertzText);
+  const std::size_t hexLength = std::strlen(result.hexText);
+  const std::size_t nameWidth = std::max<std::size_t>(4, nameLength);
+  const std::size_t centsWidth = std::max<std::size_t>(8, centsLength);
+  const std::size_t hertzWidth = std::max<std::size_t>(10, hertzLength);
   std::size_t start = text.size();
-  text.append(nameWidth + centsWidth + 8 + hertzWidth + 5 + result.hexText.size() + 1, ' ');
+  text.append(nameWidth + centsWidth + 8 + hertzWidth + 5 + hexLength + 1, ' ');
   char* p = &text[start];
-  std::memcpy(p, name.data(), name.size());
+  std::memcpy(p, name, nameLength);
   p += nameWidth;
-  std::memcpy(p + centsWidth - result.centsText.size(), result.centsText.data(), result.centsText.size());
+  std::memcpy(p + centsWidth - centsLength, result.centsText, centsLength);
   p += centsWidth;
   std::memcpy(p, " cents  ", 8);
   p += 8;
-  std::memcpy(p + hertzWidth - result.hertzText.size(), result.hertzText.data(), result.hertzText.size());
+  std::memcpy(p + hertzWidth - hertzLength, result.hertzText, hertzLength);
   p += hertzWidth;
   std::memcpy(p, " Hz  ", 5);
   p += 5;
-  std::memcpy(p, result.hexText.data(), result.hexText.size());
-  p[result.hexText.size()] = '\n';
+  std::memcpy(p, result.hexText, hexLength);
+  p[hexLength] = '\n';
 }
 
-std::string ResultJson(const TuneResult& result, const ResultLabel& label) {
+std::string ResultJson(const CommittedTune& result, const ResultLabel& label) {
   std::string json;
   AppendResultJson(json, result, label);
   return json;
 }
 
-void AppendResultJson(std::string& json, const TuneResult& result, const ResultLabel& label) {
+void AppendResultJson(std::string& json, const CommittedTune& result, const ResultLabel& label) {
   // The numbers are the very texts of the text output; all of them are valid JSON numbers.
   json += '{';
   if (label.hasInput) {
@@ -174,13 +185,14 @@ void AppendResultJson(std::string& json, const TuneResult& result, const ResultL
   json += "\"}";
 }
 
-std::string PresetListText(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results) {
+std::string PresetListText(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results) {
   std::size_t width = 0;
   for (const PresetEntry& entry : entries)
     width = entry.name.size() + 2 > width ? entry.name.size() + 2 : width;
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TuneResult& result = results[i];
+    const CommittedTune& result = results[i];
     text += Padded("[" + entries[i].name + "]", width, false) + "  " +
             Padded(FormatName(result.format), 5, false) + Padded(result.hertzText, 10, true) + " Hz  " +
             Padded(result.centsText, 7, true) + " cents\n";
@@ -188,10 +200,11 @@ std::string PresetListText(const std::vector<PresetEntry>& entries, const std::v
   return text;
 }
 
-std::string PresetListJson(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results) {
+std::string PresetListJson(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results) {
   std::string json = "[";
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TuneResult& result = results[i];
+    const CommittedTune& result = results[i];
     json += std::string(i ? "," : "") + "{\"name\":" + JsonString(entries[i].name) + ",\"format\":\"" +
             FormatName(result.format) + "\",\"hertz\":" + result.hertzText +
             ",\"cents\":" + result.centsText +

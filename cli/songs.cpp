@@ -3,6 +3,7 @@
 #include "cli/file_output.h"
 #include "cli/output.h"
 #include "cli/run.h"
+#include "engine/midi_format.h"
 #include "engine/tune_recognizer.h"
 
 namespace {
@@ -38,16 +39,16 @@ struct SongOutcome {
 };
 
 SongOutcome WriteSong(const CliOptions& options, const std::string& path,
-                      const std::vector<TuneResult>& results) {
+                      const std::vector<CommittedTune>& results) {
   SongOutcome outcome;
   outcome.path = path;
   outcome.target = options.songOut.empty() ? path : options.songOut;
   Bytes original;
   if (!ReadWholeFile(path, original, outcome.error)) return outcome;
   Bytes song = original;
-  for (const TuneResult& result : results) {
+  for (const CommittedTune& result : results) {
     SongPlan plan =
-        PlanSongTune(song.data(), song.size(), result.format, result.message.data(), result.message.size());
+        PlanSongTune(song.data(), song.size(), result.format, result.message, result.messageLength);
     if (plan.refusal != SongRefusal::None) {
       outcome.error = plan.reason;
       outcome.plans.clear();
@@ -58,7 +59,7 @@ SongOutcome WriteSong(const CliOptions& options, const std::string& path,
     for (std::size_t k = plan.notes.size(); k-- > 0;) {
       const SongNote& note = plan.notes[k];
       bool written = false;
-      for (const TuneResult& other : results) written = written || other.format == note.dialect;
+      for (const CommittedTune& other : results) written = written || other.format == note.dialect;
       if (note.kind == SongNoteKind::LeftAlone && !note.afterNotes && written)
         plan.notes.erase(plan.notes.begin() + static_cast<long>(k));
     }
@@ -73,7 +74,7 @@ SongOutcome WriteSong(const CliOptions& options, const std::string& path,
   return outcome;
 }
 
-std::string OutcomeText(const CliOptions& options, const std::vector<TuneResult>& results,
+std::string OutcomeText(const CliOptions& options, const std::vector<CommittedTune>& results,
                         const SongOutcome& outcome) {
   std::string name = outcome.path + (options.songOut.empty() ? "" : " -> " + outcome.target);
   std::string text;
@@ -86,7 +87,7 @@ std::string OutcomeText(const CliOptions& options, const std::vector<TuneResult>
   return text;
 }
 
-std::string OutcomeJson(const CliOptions& options, const std::vector<TuneResult>& results,
+std::string OutcomeJson(const CliOptions& options, const std::vector<CommittedTune>& results,
                         const SongOutcome& outcome) {
   std::string json = "{\"song\":" + JsonString(outcome.path) + ",\"output\":" + JsonString(outcome.target) +
                      ",\"done\":" + (outcome.error.empty() ? "true" : "false") +
@@ -96,7 +97,7 @@ std::string OutcomeJson(const CliOptions& options, const std::vector<TuneResult>
   json += ",\"tunes\":[";
   for (std::size_t i = 0; i < outcome.plans.size(); ++i) {
     const SongPlan& plan = outcome.plans[i];
-    const TuneResult& result = results[i];
+    const CommittedTune& result = results[i];
     json += std::string(i ? "," : "") + "{\"format\":\"" + FormatName(result.format) +
             "\",\"cents\":" + result.centsText + ",\"hertz\":" + result.hertzText + ",\"action\":\"" +
             (plan.inserted        ? "inserted"
@@ -115,7 +116,7 @@ std::string OutcomeJson(const CliOptions& options, const std::vector<TuneResult>
 
 }  // namespace
 
-std::string SongPlanText(const TuneResult& result, const SongPlan& plan) {
+std::string SongPlanText(const CommittedTune& result, const SongPlan& plan) {
   std::string text = std::string(FormatName(result.format)) + " master tune " + result.centsText +
                      " cents (" + result.hertzText + " Hz)";
   if (plan.device != UsualDevice(result.format)) text += ", device " + DeviceText(plan.device) + ",";
@@ -156,7 +157,7 @@ std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
   return texts;
 }
 
-int WriteIntoSongs(const CliOptions& options, const std::vector<TuneResult>& results, std::FILE* out,
+int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
                    std::FILE* err) {
   bool failed = false;
   std::string json = "[";

@@ -20,10 +20,6 @@ bool BuildTuneMessage(TuneSource source, const char* text, int format) {
   return SetCurrentTune(TuneOfText(source, text, format));
 }
 
-bool BuildTuneMessageFromCents(double cents, int format) {
-  return SetCurrentTune(TuneOfValue(FromCents, cents, format));
-}
-
 bool BuildTuneAndHex(TuneSource source, const char* text, int format) {
   CommittedTune tune = TuneOfText(source, text, format);
   if (!SetCurrentTune(tune)) {

@@ -31,9 +31,6 @@ bool SetCurrentTune(const CommittedTune& tune);
 // 0..2, leaving TuneMessage as it was. Allocates nothing.
 bool BuildTuneMessage(TuneSource source, const char* text, int format);
 
-// SetCurrentTune(TuneOfValue(FromCents, cents, format)) for cents already clamped and rounded.
-bool BuildTuneMessageFromCents(double cents, int format);
-
 // The window's work for one keystroke: BuildTuneMessage, and TuneHexText from the same build (emptied when
 // the build fails). Allocates nothing.
 bool BuildTuneAndHex(TuneSource source, const char* text, int format);

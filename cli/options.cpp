@@ -1,24 +1,10 @@
 #include "cli/options.h"
 
-#include <cstring>
-
+#include "engine/ascii.h"
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsFolded(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsUnitOf(const std::string& word, TuneSource source) {
   if (source == FromHertz) return EqualsFolded(word, "hz");
@@ -78,7 +64,7 @@ bool SplitArguments(const std::vector<std::string>& args, std::vector<GivenOptio
     }
     const OptionRule* rule = FindRule(name);
     if (rule == nullptr) {
-      if (name.size() > 1 && name[0] == '-' && !IsDigit(name[1])) {
+      if (name.size() > 1 && name[0] == '-' && !IsAsciiDigit(name[1])) {
         error = "unknown option " + Quoted(name);
       } else {
         error = "unexpected argument " + Quoted(args[i]) + " (values follow their option, e.g. --hz 442)";
@@ -279,11 +265,11 @@ bool ReadPitchArgument(const std::string& text, TuneSource source, double& value
   }
   // After the number only blanks and the unit may follow: "0x1A" would otherwise read as 0.
   const char* p = end;
-  while (IsBlank(*p)) ++p;
+  while (IsAsciiBlank(*p)) ++p;
   const char* wordStart = p;
-  while (*p != '\0' && !IsBlank(*p)) ++p;
+  while (*p != '\0' && !IsAsciiBlank(*p)) ++p;
   std::string word(wordStart, p);
-  while (IsBlank(*p)) ++p;
+  while (IsAsciiBlank(*p)) ++p;
   if (*p != '\0' || (!word.empty() && !IsUnitOf(word, source))) {
     problem = source == FromHertz ? "is not a plain number (only \"Hz\" may follow the number)"
                                   : "is not a plain number (only \"cents\" or \"c\" may follow the number)";
@@ -324,19 +310,14 @@ double SweepValue(const CliOptions& options, long long index) {
 
 bool ParseFormatName(const std::string& text, std::vector<int>& formats, bool& all) {
   formats.clear();
-  all = false;
-  if (EqualsFolded(text, "gs")) {
-    formats.push_back(GS);
-  } else if (EqualsFolded(text, "xg")) {
-    formats.push_back(XG);
-  } else if (EqualsFolded(text, "gm2")) {
-    formats.push_back(GM2);
-  } else if (EqualsFolded(text, "all")) {
+  all = EqualsFolded(text, "all");
+  if (all) {
     formats = {GS, XG, GM2};
-    all = true;
-  } else {
-    return false;
+    return true;
   }
+  int format = FormatFromTag(text.data(), text.size());
+  if (format < 0) return false;
+  formats.push_back(format);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/ascii.h"
 #include "engine/midi_format.h"
 #include "engine/pitch.h"
 
@@ -19,13 +20,12 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
+// The bytes in hex with a blank between them, cut after `limit` bytes.
 std::string HexOf(const std::vector<unsigned char>& bytes, std::size_t limit) {
   std::string text;
-  char item[4];
   for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
-    std::snprintf(item, sizeof item, "%02X", bytes[i]);
     if (!text.empty()) text += ' ';
-    text += item;
+    text += HexByteText(bytes[i]);
   }
   if (bytes.size() > limit) text += " ...";
   return text;
@@ -61,9 +61,7 @@ std::string FindingLine(const DecodeReport& report, const SysexFinding& finding)
   }
   line += std::string(FormatName(finding.dialect)) + " master tune";
   if (finding.device >= 0 && finding.device != UsualDevice(finding.dialect)) {
-    char device[16];
-    std::snprintf(device, sizeof device, ", device %02X", finding.device);
-    line += device;
+    line += ", device " + HexByteText(static_cast<unsigned char>(finding.device));
   }
   if (finding.hasValue)
     line += ", " + DecodedCentsText(finding) + " cents, " + DecodedHertzText(finding) + " Hz";

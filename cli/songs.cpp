@@ -3,6 +3,7 @@
 #include "cli/file_output.h"
 #include "cli/output.h"
 #include "cli/run.h"
+#include "engine/ascii.h"
 #include "engine/midi_format.h"
 #include "engine/tune_recognizer.h"
 
@@ -14,12 +15,6 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 
 std::string Place(int track, unsigned long long tick) {
   return "track " + std::to_string(track) + " at tick " + std::to_string(tick);
-}
-
-std::string DeviceText(int device) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", device);
-  return text;
 }
 
 bool HasNote(const SongPlan& plan, SongNoteKind kind) {
@@ -119,7 +114,8 @@ std::string OutcomeJson(const CliOptions& options, const std::vector<CommittedTu
 std::string SongPlanText(const CommittedTune& result, const SongPlan& plan) {
   std::string text = std::string(FormatName(result.format)) + " master tune " + result.centsText +
                      " cents (" + result.hertzText + " Hz)";
-  if (plan.device != UsualDevice(result.format)) text += ", device " + DeviceText(plan.device) + ",";
+  if (plan.device != UsualDevice(result.format))
+    text += ", device " + HexByteText(static_cast<unsigned char>(plan.device)) + ",";
   std::string place = Place(plan.track, plan.tick);
   if (plan.inserted) {
     text += " inserted in " + place;

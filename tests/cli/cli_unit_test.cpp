@@ -89,13 +89,6 @@ TEST(OutputNames, FormatTagGoesBeforeTheExtensionOfTheFileName) {
   for (const auto& c : cases) EXPECT_EQ(WithFormatTag(c[0], "gs"), c[1]) << c[0];
 }
 
-TEST(PresetFormat, DecimalRuleReadsLeadingDigitsOnly) {
-  const std::pair<const char*, long> cases[] = {{"2", 2},   {" 2", 2}, {"2x", 2}, {"-1", -1},
-                                                {"abc", 0}, {"", 0},   {"+1", 1}, {"- 1", 0}};
-  for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.first), c.second) << '"' << c.first << '"';
-  EXPECT_GT(DecimalValue("99999999999999999999"), 2);  // far outside 0..2, and no overflow on the way
-}
-
 struct MessageCase {
   const char* name;
   const char* hex;

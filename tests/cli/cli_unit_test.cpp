@@ -1,11 +1,13 @@
 // The companion's pure parts, called directly: the pitch argument rules, output names and the decoder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/decode.h"
 #include "cli/file_output.h"
+#include "cli/option_table.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/presets.h"
@@ -78,6 +80,41 @@ TEST(PitchArgument, AcceptsPlainNumbersWithTheirUnitAndRefusesTheRest) {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text << ": " << problem;
     }
   }
+}
+
+// Each row of the option table is the whole option: found by its names, listed in --help with its
+// values, and its values are named exactly when it takes some.
+TEST(OptionTable, EveryRowIsFoundAndListedInHelp) {
+  const std::string help = HelpText();
+  for (int i = 0; i < CliOptionCount; ++i) {
+    const CliOptionRow& row = CliOptionRows[i];
+    EXPECT_EQ(FindCliOption(row.name), &row) << row.name;
+    if (row.alias != nullptr) {
+      EXPECT_EQ(FindCliOption(row.alias), &row) << row.alias;
+    }
+    EXPECT_EQ(row.values == 0, row.arguments[0] == '\0') << row.name;
+    std::string label = row.name + std::string(row.arguments[0] != '\0' ? " " : "") + row.arguments;
+    EXPECT_NE(help.find(label + "  "), std::string::npos) << label;
+    std::string firstLine(row.help, std::strcspn(row.help, "\n"));
+    EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << row.name;
+  }
+  EXPECT_EQ(FindCliOption("--nothing"), nullptr);
+  EXPECT_EQ(FindCliOption("-x"), nullptr);
+}
+
+TEST(OptionTable, ModeOptionsChooseTheirModeAndNameItInMessages) {
+  CliOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--cents", "7.9", "--format", "xg"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Tune);
+  EXPECT_EQ(options.modeOption, "--cents");
+  EXPECT_TRUE(options.formatGiven);
+  ASSERT_TRUE(ParseOptions({"--decode", "x.syx"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Decode);
+  ASSERT_TRUE(ParseOptions({"--list-ports", "-h"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Help);
+  EXPECT_FALSE(ParseOptions({"--list", "--decode", "x"}, options, error));
+  EXPECT_EQ(error, "--list and --decode cannot be combined");
 }
 
 TEST(OutputNames, FormatTagGoesBeforeTheExtensionOfTheFileName) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/json_writer.h"
 #include "cli/option_table.h"
 #include "engine/ascii.h"
 #include "engine/midi_format.h"
@@ -36,10 +37,26 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string JsonStringList(const std::vector<std::string>& items) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + JsonString(items[i]);
-  return text + "]";
+void WriteIntegerOrNull(JsonWriter& json, bool present, long long value) {
+  if (present) {
+    json.Integer(value);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteNumberOrNull(JsonWriter& json, bool present, const std::string& number) {
+  if (present) {
+    json.NumberText(number);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteStrings(JsonWriter& json, const std::vector<std::string>& items) {
+  json.BeginArray();
+  for (const std::string& item : items) json.String(item);
+  json.EndArray();
 }
 
 std::string DecodedHertzText(const SysexFinding& finding) {
@@ -91,24 +108,6 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
-std::string JsonString(const std::string& text) {
-  // Bytes from 80 up pass unchanged: names are in the system's code page, like everything the program stores.
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 std::string ResultLine(const CommittedTune& result, const ResultLabel& label) {
   std::string line;
   AppendResultLine(line, result, label);
@@ -156,32 +155,30 @@ void AppendResultLine(std::string& text, const CommittedTune& result, const Resu
   p[hexLength] = '\n';
 }
 
-std::string ResultJson(const CommittedTune& result, const ResultLabel& label) {
-  std::string json;
-  AppendResultJson(json, result, label);
-  return json;
-}
-
-void AppendResultJson(std::string& json, const CommittedTune& result, const ResultLabel& label) {
+void WriteResultJson(JsonWriter& json, const CommittedTune& result, const ResultLabel& label) {
   // The numbers are the very texts of the text output; all of them are valid JSON numbers.
-  json += '{';
+  json.BeginObject();
   if (label.hasInput) {
     char input[FixedTextSize];
-    json += "\"input\":";
-    json.append(input, FormatFixed(label.input, 6, input, sizeof input));
-    json += ',';
+    FormatFixed(label.input, 6, input, sizeof input);
+    json.Key("input");
+    json.NumberText(input);
   }
-  if (!label.preset.empty()) json += "\"preset\":" + JsonString(label.preset) + ",";
-  json += "\"format\":\"";
-  json += FormatName(result.format);
-  json += "\",\"cents\":";
-  json += result.centsText;
-  json += ",\"hertz\":";
-  json += result.hertzText;
-  json += result.clamped ? ",\"clamped\":true" : ",\"clamped\":false";
-  json += ",\"sysex\":\"";
-  json += result.hexText;
-  json += "\"}";
+  if (!label.preset.empty()) {
+    json.Key("preset");
+    json.String(label.preset);
+  }
+  json.Key("format");
+  json.String(FormatName(result.format));
+  json.Key("cents");
+  json.NumberText(result.centsText);
+  json.Key("hertz");
+  json.NumberText(result.hertzText);
+  json.Key("clamped");
+  json.Bool(result.clamped);
+  json.Key("sysex");
+  json.String(result.hexText);
+  json.EndObject();
 }
 
 std::string PresetListText(const std::vector<PresetEntry>& entries,
@@ -201,15 +198,30 @@ std::string PresetListText(const std::vector<PresetEntry>& entries,
 
 std::string PresetListJson(const std::vector<PresetEntry>& entries,
                            const std::vector<CommittedTune>& results) {
-  std::string json = "[";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CommittedTune& result = results[i];
-    json += std::string(i ? "," : "") + "{\"name\":" + JsonString(entries[i].name) + ",\"format\":\"" +
-            FormatName(result.format) + "\",\"hertz\":" + result.hertzText +
-            ",\"cents\":" + result.centsText +
-            ",\"hz_text\":" + (entries[i].hzFound ? JsonString(entries[i].hzText) : "null") + "}";
+    json.BeginObject();
+    json.Key("name");
+    json.String(entries[i].name);
+    json.Key("format");
+    json.String(FormatName(result.format));
+    json.Key("hertz");
+    json.NumberText(result.hertzText);
+    json.Key("cents");
+    json.NumberText(result.centsText);
+    json.Key("hz_text");
+    if (entries[i].hzFound) {
+      json.String(entries[i].hzText);
+    } else {
+      json.Null();
+    }
+    json.EndObject();
   }
-  return json + "]\n";
+  json.EndArray();
+  return text + "\n";
 }
 
 std::string DecodedCentsText(const SysexFinding& finding) {
@@ -243,39 +255,73 @@ std::string DecodeReportText(const DecodeReport& report) {
 }
 
 std::string DecodeReportJson(const DecodeReport& report) {
-  std::string json = std::string("{\"input\":\"") + KindName(report) +
-                     "\",\"bytes\":" + std::to_string(report.byteCount) + ",\"smf\":";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginObject();
+  json.Key("input");
+  json.String(KindName(report));
+  json.Key("bytes");
+  json.Integer(static_cast<long long>(report.byteCount));
+  json.Key("smf");
   if (report.smf) {
-    json += "{\"format\":" + std::to_string(report.smfFormat) +
-            ",\"tracks\":" + std::to_string(report.smfTracks) +
-            ",\"division\":" + std::to_string(report.smfDivision) + "}";
+    json.BeginObject();
+    json.Key("format");
+    json.Integer(report.smfFormat);
+    json.Key("tracks");
+    json.Integer(report.smfTracks);
+    json.Key("division");
+    json.Integer(report.smfDivision);
+    json.EndObject();
   } else {
-    json += "null";
+    json.Null();
   }
-  json += ",\"messages\":[";
+  json.Key("messages");
+  json.BeginArray();
   std::size_t masterTunes = 0;
   std::size_t wellFormed = 0;
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    const SysexFinding& f = report.findings[i];
+  for (const SysexFinding& f : report.findings) {
     bool master = f.dialect >= 0;
     if (master) ++masterTunes;
     if (IsWellFormedMasterTune(f)) ++wellFormed;
     bool inTrack = report.smf && f.track > 0;
-    json += std::string(i ? "," : "") + "{\"track\":" + (inTrack ? std::to_string(f.track) : "null") +
-            ",\"tick\":" + (inTrack ? std::to_string(f.tick) : "null") +
-            ",\"offset\":" + std::to_string(f.offset) + ",\"master_tune\":" + (master ? "true" : "false") +
-            ",\"dialect\":" + (master ? "\"" + std::string(FormatName(f.dialect)) + "\"" : "null") +
-            ",\"device\":" + (master && f.device >= 0 ? std::to_string(f.device) : "null") +
-            ",\"cents\":" + (master && f.hasValue ? DecodedCentsText(f) : "null") +
-            ",\"hertz\":" + (master && f.hasValue ? DecodedHertzText(f) : "null") +
-            ",\"well_formed\":" + (IsWellFormedMasterTune(f) ? "true" : "false") +
-            ",\"problems\":" + JsonStringList(f.problems) + ",\"sysex\":\"" + HexOf(f.bytes, f.bytes.size()) +
-            "\"}";
+    json.BeginObject();
+    json.Key("track");
+    WriteIntegerOrNull(json, inTrack, f.track);
+    json.Key("tick");
+    WriteIntegerOrNull(json, inTrack, f.tick);
+    json.Key("offset");
+    json.Integer(static_cast<long long>(f.offset));
+    json.Key("master_tune");
+    json.Bool(master);
+    json.Key("dialect");
+    if (master) {
+      json.String(FormatName(f.dialect));
+    } else {
+      json.Null();
+    }
+    json.Key("device");
+    WriteIntegerOrNull(json, master && f.device >= 0, f.device);
+    json.Key("cents");
+    WriteNumberOrNull(json, master && f.hasValue, master && f.hasValue ? DecodedCentsText(f) : "");
+    json.Key("hertz");
+    WriteNumberOrNull(json, master && f.hasValue, master && f.hasValue ? DecodedHertzText(f) : "");
+    json.Key("well_formed");
+    json.Bool(IsWellFormedMasterTune(f));
+    json.Key("problems");
+    WriteStrings(json, f.problems);
+    json.Key("sysex");
+    json.String(HexOf(f.bytes, f.bytes.size()));
+    json.EndObject();
   }
-  json += "],\"warnings\":" + JsonStringList(report.warnings) +
-          ",\"master_tune\":" + std::to_string(masterTunes) +
-          ",\"well_formed\":" + std::to_string(wellFormed) + "}\n";
-  return json;
+  json.EndArray();
+  json.Key("warnings");
+  WriteStrings(json, report.warnings);
+  json.Key("master_tune");
+  json.Integer(static_cast<long long>(masterTunes));
+  json.Key("well_formed");
+  json.Integer(static_cast<long long>(wellFormed));
+  json.EndObject();
+  return text + "\n";
 }
 
 std::string VersionText() { return std::string("sonorel-cli ") + SONOREL_VERSION + "\n"; }

@@ -121,15 +121,16 @@ int RunPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
 
 std::string Report(const CliOptions& options, const std::vector<CommittedTune>& results,
                    const std::vector<ResultLabel>& labels) {
-  std::string text = options.json ? "[" : "";
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (options.json) {
-      text += (i ? "," : "") + ResultJson(results[i], labels[i]);
-    } else {
-      text += ResultLine(results[i], labels[i]);
-    }
+  std::string text;
+  if (!options.json) {
+    for (std::size_t i = 0; i < results.size(); ++i) AppendResultLine(text, results[i], labels[i]);
+    return text;
   }
-  return options.json ? text + "]\n" : text;
+  JsonWriter json(text);
+  json.BeginArray();
+  for (std::size_t i = 0; i < results.size(); ++i) WriteResultJson(json, results[i], labels[i]);
+  json.EndArray();
+  return text + "\n";
 }
 
 std::vector<int> ChosenFormats(const CliOptions& options, int fallback) {
@@ -225,8 +226,10 @@ int RunSweep(const CliOptions& options, std::FILE* out, std::FILE* err) {
     }
   }
   // Results are turned into text as they come; only the text and the bytes are kept.
-  std::string report = options.json ? "[" : "";
+  std::string report;
   report.reserve(static_cast<std::size_t>(count) * formats.size() * (options.json ? 150 : 90));
+  JsonWriter json(report);
+  if (options.json) json.BeginArray();
   ResultLabel label;
   label.hasInput = true;
   label.inputInHertz = options.source == FromHertz;
@@ -236,8 +239,7 @@ int RunSweep(const CliOptions& options, std::FILE* out, std::FILE* err) {
       const CommittedTune result = TuneOfValue(options.source, label.input, formats[k]);
       if (result.clamped) ++clamped[k];
       if (options.json) {
-        if (report.size() > 1) report += ',';
-        AppendResultJson(report, result, label);
+        WriteResultJson(json, result, label);
       } else {
         AppendResultLine(report, result, label);
       }
@@ -245,7 +247,10 @@ int RunSweep(const CliOptions& options, std::FILE* out, std::FILE* err) {
         files[k].bytes.insert(files[k].bytes.end(), result.message, result.message + MessageSize(result));
     }
   }
-  if (options.json) report += "]\n";
+  if (options.json) {
+    json.EndArray();
+    report += "\n";
+  }
   for (std::size_t k = 0; k < formats.size(); ++k) {
     if (clamped[k] == 0) continue;
     Print(err, "sonorel-cli: note: " + std::to_string(clamped[k]) + " of " + std::to_string(count) +

@@ -1,6 +1,7 @@
 #include "cli/songs.h"
 
 #include "cli/file_output.h"
+#include "cli/json_writer.h"
 #include "cli/output.h"
 #include "cli/run.h"
 #include "engine/ascii.h"
@@ -82,31 +83,61 @@ std::string OutcomeText(const CliOptions& options, const std::vector<CommittedTu
   return text;
 }
 
-std::string OutcomeJson(const CliOptions& options, const std::vector<CommittedTune>& results,
-                        const SongOutcome& outcome) {
-  std::string json = "{\"song\":" + JsonString(outcome.path) + ",\"output\":" + JsonString(outcome.target) +
-                     ",\"done\":" + (outcome.error.empty() ? "true" : "false") +
-                     ",\"written\":" + (outcome.written ? "true" : "false") +
-                     ",\"dry_run\":" + (options.dryRun ? "true" : "false");
-  if (!outcome.error.empty()) return json + ",\"error\":" + JsonString(outcome.error) + "}";
-  json += ",\"tunes\":[";
+void WriteOutcomeJson(JsonWriter& json, const CliOptions& options, const std::vector<CommittedTune>& results,
+                      const SongOutcome& outcome) {
+  json.BeginObject();
+  json.Key("song");
+  json.String(outcome.path);
+  json.Key("output");
+  json.String(outcome.target);
+  json.Key("done");
+  json.Bool(outcome.error.empty());
+  json.Key("written");
+  json.Bool(outcome.written);
+  json.Key("dry_run");
+  json.Bool(options.dryRun);
+  if (!outcome.error.empty()) {
+    json.Key("error");
+    json.String(outcome.error);
+    json.EndObject();
+    return;
+  }
+  json.Key("tunes");
+  json.BeginArray();
   for (std::size_t i = 0; i < outcome.plans.size(); ++i) {
     const SongPlan& plan = outcome.plans[i];
     const CommittedTune& result = results[i];
-    json += std::string(i ? "," : "") + "{\"format\":\"" + FormatName(result.format) +
-            "\",\"cents\":" + result.centsText + ",\"hertz\":" + result.hertzText + ",\"action\":\"" +
-            (plan.inserted        ? "inserted"
-             : plan.edits.empty() ? "unchanged"
-                                  : "replaced") +
-            "\",\"replaced\":" + std::to_string(plan.replacedCount) +
-            ",\"track\":" + std::to_string(plan.track) + ",\"tick\":" + std::to_string(plan.tick) +
-            ",\"after\":" + (plan.resetName.empty() ? "null" : JsonString(plan.resetName)) +
-            ",\"device\":" + std::to_string(plan.device) + ",\"warnings\":[";
-    std::vector<std::string> notes = SongNoteTexts(plan);
-    for (std::size_t k = 0; k < notes.size(); ++k) json += (k ? "," : "") + JsonString(notes[k]);
-    json += "]}";
+    json.BeginObject();
+    json.Key("format");
+    json.String(FormatName(result.format));
+    json.Key("cents");
+    json.NumberText(result.centsText);
+    json.Key("hertz");
+    json.NumberText(result.hertzText);
+    json.Key("action");
+    json.String(plan.inserted ? "inserted" : plan.edits.empty() ? "unchanged" : "replaced");
+    json.Key("replaced");
+    json.Integer(plan.replacedCount);
+    json.Key("track");
+    json.Integer(plan.track);
+    json.Key("tick");
+    json.Integer(static_cast<long long>(plan.tick));
+    json.Key("after");
+    if (plan.resetName.empty()) {
+      json.Null();
+    } else {
+      json.String(plan.resetName);
+    }
+    json.Key("device");
+    json.Integer(plan.device);
+    json.Key("warnings");
+    json.BeginArray();
+    for (const std::string& note : SongNoteTexts(plan)) json.String(note);
+    json.EndArray();
+    json.EndObject();
   }
-  return json + "]}";
+  json.EndArray();
+  json.EndObject();
 }
 
 }  // namespace
@@ -156,7 +187,9 @@ std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
 int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
                    std::FILE* err) {
   bool failed = false;
-  std::string json = "[";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
   for (std::size_t i = 0; i < options.songPaths.size(); ++i) {
     SongOutcome outcome = WriteSong(options, options.songPaths[i], results);
     if (!outcome.error.empty()) {
@@ -164,13 +197,14 @@ int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& 
       Print(err, "sonorel-cli: " + outcome.path + ": not written: " + outcome.error + "\n");
     }
     if (options.json) {
-      json += (i ? "," : "") + OutcomeJson(options, results, outcome);
+      WriteOutcomeJson(json, options, results, outcome);
     } else {
       Print(out, OutcomeText(options, results, outcome));
       std::fflush(out);
     }
   }
-  if (options.json) Print(out, json + "]\n");
+  json.EndArray();
+  if (options.json) Print(out, text + "\n");
   if (std::fflush(out) != 0 || std::ferror(out)) {
     Print(err, "sonorel-cli: cannot write to standard output\n");
     return ExitUsage;

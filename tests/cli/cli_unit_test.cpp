@@ -7,9 +7,11 @@
 
 #include "cli/decode.h"
 #include "cli/file_output.h"
+#include "cli/json_writer.h"
 #include "cli/option_table.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/ports.h"
 #include "cli/presets.h"
 #include "engine/pitch.h"
 
@@ -115,6 +117,63 @@ TEST(OptionTable, ModeOptionsChooseTheirModeAndNameItInMessages) {
   EXPECT_EQ(options.mode, CliMode::Help);
   EXPECT_FALSE(ParseOptions({"--list", "--decode", "x"}, options, error));
   EXPECT_EQ(error, "--list and --decode cannot be combined");
+}
+
+TEST(JsonWriter, EscapesQuotesBackslashesAndControlBytesAndPassesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Concert 442", "\"Concert 442\""},
+      {"Quote \"q\" \\ b", "\"Quote \\\"q\\\" \\\\ b\""},
+      {"Tab\there", "\"Tab\\u0009here\""},
+      {std::string("\x00\x1F\x7F", 3), "\"\\u0000\\u001F\x7F\""},
+      {"\x83\x76\x83\x8A", "\"\x83\x76\x83\x8A\""},  // Shift-JIS bytes as they are
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendJsonString(out, c.first.data(), c.first.size());
+    EXPECT_EQ(out, c.second) << c.first;
+  }
+}
+
+TEST(JsonWriter, PlacesCommasBetweenValuesAtEveryDepth) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
+  json.BeginObject();
+  json.Key("a");
+  json.Integer(-3);
+  json.Key("b");
+  json.BeginArray();
+  json.EndArray();
+  json.Key("c");
+  json.BeginObject();
+  json.EndObject();
+  json.Key("d");
+  json.BeginArray();
+  json.Bool(true);
+  json.Null();
+  json.NumberText("7.85");
+  json.String("x");
+  json.EndArray();
+  json.EndObject();
+  json.BeginObject();
+  json.EndObject();
+  json.Integer(0);
+  json.EndArray();
+  EXPECT_EQ(text, "[{\"a\":-3,\"b\":[],\"c\":{},\"d\":[true,null,7.85,\"x\"]},{},0]");
+}
+
+TEST(PortListJson, NamesAndPathsAreJsonStrings) {
+  std::vector<MidiPort> ports(2);
+  ports[0].index = 0;
+  ports[0].name = "UM-ONE \"A\"";
+  ports[1].index = 1;
+  ports[1].name = "Synth";
+  ports[1].path = "/dev/snd/midiC1D0";
+  EXPECT_EQ(PortListJson(ports),
+            "[{\"index\":0,\"name\":\"UM-ONE \\\"A\\\"\"},"
+            "{\"index\":1,\"name\":\"Synth\",\"path\":\"/dev/snd/midiC1D0\"}]\n");
+  EXPECT_EQ(PortListJson({}), "[]\n");
 }
 
 TEST(OutputNames, FormatTagGoesBeforeTheExtensionOfTheFileName) {

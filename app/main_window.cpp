@@ -126,24 +126,6 @@ INT_PTR OnControlColorStatic(HDC context, HWND control) {
   return reinterpret_cast<INT_PTR>(SysexBrush);
 }
 
-void OnCommand(HWND window, int id, int code, HWND control) {
-  switch (id) {
-    case IDC_HERTZ:
-    case IDC_CENTS:
-      OnPitchFieldCommand(window, id, code);
-      break;
-    case IDC_FORMAT:
-      OnFormatCommand(window, code, control);
-      break;
-    case IDC_RESET:
-      OnResetCommand(window);
-      break;
-    default:
-      OnMenuOrPresetCommand(window, id, code);
-      break;
-  }
-}
-
 }  // namespace
 
 void UpdateSysexColors() {

@@ -31,7 +31,7 @@ void OnPresetDelete(HWND window, int, int, HWND) { DeletePreset(window); }
 void OnSaveSmf(HWND, int, int, HWND) { ExportSmf(); }
 void OnSaveSysex(HWND, int, int, HWND) { ExportSysex(); }
 void OnSaveText(HWND, int, int, HWND) { ExportText(); }
-void OnWriteSongs(HWND window, int, int, HWND) { WriteIntoSongs(window); }
+void OnWriteSongs(HWND window, int, int, HWND) { WriteIntoChosenSongs(window); }
 void OnExit(HWND window, int, int, HWND) { SendMessageA(window, WM_CLOSE, 0, 0); }
 void OnHelp(HWND window, int, int, HWND) { OpenHelp(window); }
 void OnAbout(HWND window, int, int, HWND) {

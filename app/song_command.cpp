@@ -190,7 +190,7 @@ bool WriteIntoSong(const std::string& path, std::string& line) {
   return false;
 }
 
-void WriteIntoSongs(HWND owner) {
+void WriteIntoChosenSongs(HWND owner) {
   std::string title;
   ByteBuffer filter;
   LoadResString(title, IDS_TITLE_WRITE_SONG, AppInstance);

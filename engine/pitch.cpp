@@ -261,8 +261,6 @@ struct HalfThresholds {
 };
 constexpr HalfThresholds HalfThreshold;
 
-// The number of decimal digits of a number below 10^17, 0 for 0: log10 estimated from the bit length
-// (1233 / 4096 is just above log10(2)), then corrected by one comparison.
 // The magnitude of a finite double as mantissa x 2^exponent, the mantissa a whole number below 2^53.
 void SplitDouble(double value, std::uint64_t* mantissa, int* exponent) {
   std::uint64_t bits;
@@ -277,6 +275,8 @@ void SplitDouble(double value, std::uint64_t* mantissa, int* exponent) {
   }
 }
 
+// The number of decimal digits of a number below 10^17, 0 for 0: log10 estimated from the bit length
+// (1233 / 4096 is just above log10(2)), then corrected by one comparison.
 int DecimalLength(std::uint64_t number) {
   if (number == 0) return 0;
   int bits = 64 - __builtin_clzll(number);

@@ -4,6 +4,7 @@
 #define SONOREL_ENGINE_ASCII_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return: the white space of "%lf" and "%d".
@@ -35,10 +36,7 @@ struct HexPairTable {
 inline constexpr HexPairTable HexPairs;
 
 // The two uppercase hexadecimal digits of a byte into out[0] and out[1]; no terminator.
-inline void PutHexByte(unsigned char value, char* out) {
-  out[0] = HexPairs.digits[2 * value];
-  out[1] = HexPairs.digits[2 * value + 1];
-}
+inline void PutHexByte(unsigned char value, char* out) { std::memcpy(out, HexPairs.digits + 2 * value, 2); }
 
 // The same as a text, e.g. "0A".
 std::string HexByteText(unsigned char value);

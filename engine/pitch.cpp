@@ -337,29 +337,42 @@ bool RoundedFast(double magnitude, int decimals, std::uint64_t* rounded) {
   return true;
 }
 
+const char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes value in decimal, padded with zeros to at least `width` digits (0 and width 0: nothing), ending
 // just before end; returns where the digits begin. Two digits per division.
 char* PutDigits(char* end, std::uint32_t value, int width) {
-  static const char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char* p = end;
   while (value >= 100) {
     unsigned pair = value % 100;
     value /= 100;
     p -= 2;
-    p[0] = pairs[2 * pair];
-    p[1] = pairs[2 * pair + 1];
+    std::memcpy(p, DigitPairs + 2 * pair, 2);
   }
   if (value >= 10) {
     p -= 2;
-    p[0] = pairs[2 * value];
-    p[1] = pairs[2 * value + 1];
+    std::memcpy(p, DigitPairs + 2 * value, 2);
   } else if (value > 0) {
     *--p = static_cast<char>('0' + value);
   }
   while (end - p < width) *--p = '0';
+  return p;
+}
+
+// Writes exactly `width` digits of value (below 10^width), leading zeros included, ending just before end;
+// returns where they begin.
+char* PutFixedDigits(char* end, std::uint32_t value, int width) {
+  char* p = end;
+  for (; width >= 2; width -= 2) {
+    unsigned pair = value % 100;
+    value /= 100;
+    p -= 2;
+    std::memcpy(p, DigitPairs + 2 * pair, 2);
+  }
+  if (width == 1) *--p = static_cast<char>('0' + value);
   return p;
 }
 
@@ -444,26 +457,30 @@ std::size_t FormatFixedExact(double value, int decimals, char* out, std::size_t 
 
 namespace {
 
-// The text of `rounded` units of 10^-decimals, with a sign when `negative`: built right to left (the
-// decimals, ".", the whole part, at least "0", the sign), then copied into out as far as it fits, like the
-// exact routine's sink. Returns the length copied.
+// The text of `rounded` units of 10^-decimals, with a sign when `negative`: the sign, the whole part (at
+// least "0"), "." and the decimals, written right to left straight into out when it fits, otherwise as far
+// as it fits, like the exact routine's sink. Returns the length written.
 std::size_t PutUnits(std::uint64_t rounded, int decimals, bool negative, char* out, std::size_t size) {
-  char text[32];
-  char* start = text + sizeof text;
   const std::uint64_t scale = PowersOfTen[decimals];
-  start = PutDigits(start, static_cast<std::uint32_t>(rounded % scale), decimals);
-  if (decimals > 0) *--start = '.';
-  std::uint64_t whole = rounded / scale;
-  start = PutDigits(start, static_cast<std::uint32_t>(whole % 100000000), whole >= 100000000 ? 8 : 1);
-  if (whole >= 100000000) start = PutDigits(start, static_cast<std::uint32_t>(whole / 100000000), 1);
-  if (negative) *--start = '-';
-
-  std::size_t length = static_cast<std::size_t>(text + sizeof text - start);
+  const std::uint64_t whole = rounded / scale;
+  const int wholeDigits = whole == 0 ? 1 : DecimalLength(whole);
+  const std::size_t length = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+  char text[32];
+  char* target = out != nullptr && size > length ? out : text;
+  char* p = PutFixedDigits(target + length, static_cast<std::uint32_t>(rounded % scale), decimals);
+  if (decimals > 0) *--p = '.';
+  p = PutDigits(p, static_cast<std::uint32_t>(whole % 100000000), whole >= 100000000 ? 8 : 1);
+  if (whole >= 100000000) p = PutDigits(p, static_cast<std::uint32_t>(whole / 100000000), 1);
+  if (negative) *--p = '-';
+  if (target == out) {
+    out[length] = '\0';
+    return length;
+  }
   if (out == nullptr || size == 0) return 0;
-  if (length > size - 1) length = size - 1;
-  std::memcpy(out, start, length);
-  out[length] = '\0';
-  return length;
+  std::size_t kept = length > size - 1 ? size - 1 : length;
+  std::memcpy(out, text, kept);
+  out[kept] = '\0';
+  return kept;
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ CommittedTune NoTune(int format) {
 
 bool IsFormat(int format) { return format >= 0 && format < MidiFormatCount; }
 
-// Clamps and rounds a usable pitch (0 cents stand for an unusable one), then fills in everything that
-// follows from the committed cents. Every field is written: no clearing first on the keystroke path.
+// Clamps and rounds a usable pitch (one that is not usable commits as 0 cents), then fills in what follows
+// from the committed cents. Nothing is cleared first on the keystroke path: every field is set, the message
+// up to its length.
 CommittedTune Commit(int format, bool usable, double cents) {
   CommittedTune tune;
   tune.format = format;

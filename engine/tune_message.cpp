@@ -11,7 +11,8 @@ bool SetCurrentTune(const CommittedTune& tune) {
   if (tune.messageLength <= 0) return false;
   CurrentCents = tune.cents;
   CurrentHertz = tune.hertz;
-  std::memcpy(TuneMessage.bytes, tune.message, tune.messageLength);
+  // The whole array, a fixed-size copy; the bytes past the length are no part of the message.
+  std::memcpy(TuneMessage.bytes, tune.message, sizeof tune.message);
   TuneMessage.length = tune.messageLength;
   return true;
 }

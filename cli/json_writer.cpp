@@ -2,27 +2,23 @@
 
 #include <cstring>
 
-#include "engine/ascii.h"
-
 void AppendJsonString(std::string& out, const char* text, std::size_t length) {
-  out += '"';
-  std::size_t plain = 0;  // the start of the bytes not yet appended, which need no escape
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(text + plain, i - plain);
-    plain = i + 1;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else {
-      char escape[6] = {'\\', 'u', '0', '0', 0, 0};
-      PutHexByte(c, escape + 4);
-      out.append(escape, sizeof escape);
-    }
+  PutJsonString(text, length, [&out](const char* bytes, std::size_t count) { out.append(bytes, count); });
+}
+
+void JsonWriter::PutLarge(const char* text, std::size_t length) {
+  Flush();
+  if (length > sizeof buffer_) {
+    out_.append(text, length);
+    return;
   }
-  out.append(text + plain, length - plain);
-  out += '"';
+  std::memcpy(buffer_, text, length);
+  used_ = length;
+}
+
+void JsonWriter::Flush() {
+  out_.append(buffer_, used_);
+  used_ = 0;
 }
 
 void JsonWriter::BeforeValue() {
@@ -32,58 +28,56 @@ void JsonWriter::BeforeValue() {
   }
   if (depth_ > 0) {
     std::uint32_t bit = std::uint32_t{1} << (depth_ - 1);
-    if (started_ & bit) out_ += ',';
+    if (started_ & bit) Put(",", 1);
     started_ |= bit;
   }
 }
 
 void JsonWriter::Open(char bracket) {
   BeforeValue();
-  out_ += bracket;
+  Put(&bracket, 1);
   ++depth_;
   started_ &= ~(std::uint32_t{1} << (depth_ - 1));
 }
 
 void JsonWriter::Close(char bracket) {
-  out_ += bracket;
-  --depth_;
-}
-
-void JsonWriter::Key(const char* name) {
-  BeforeValue();
-  AppendJsonString(out_, name, std::strlen(name));
-  out_ += ':';
-  afterKey_ = true;
+  Put(&bracket, 1);
+  if (--depth_ == 0) Flush();
 }
 
 void JsonWriter::String(const char* text) { String(text, std::strlen(text)); }
 
 void JsonWriter::String(const char* text, std::size_t length) {
   BeforeValue();
-  AppendJsonString(out_, text, length);
+  PutJsonString(text, length, [this](const char* bytes, std::size_t count) { Put(bytes, count); });
 }
 
 void JsonWriter::NumberText(const char* text) {
   BeforeValue();
-  out_ += text;
+  Put(text, std::strlen(text));
 }
 
 void JsonWriter::NumberText(const std::string& text) {
   BeforeValue();
-  out_ += text;
+  Put(text.data(), text.size());
 }
 
 void JsonWriter::Integer(long long value) {
   BeforeValue();
-  out_ += std::to_string(value);
+  std::string text = std::to_string(value);
+  Put(text.data(), text.size());
 }
 
 void JsonWriter::Bool(bool value) {
   BeforeValue();
-  out_ += value ? "true" : "false";
+  if (value) {
+    Put("true", 4);
+  } else {
+    Put("false", 5);
+  }
 }
 
 void JsonWriter::Null() {
   BeforeValue();
-  out_ += "null";
+  Put("null", 4);
 }

@@ -2,6 +2,7 @@
 
 #include "app/export.h"
 #include "app/midi_menu.h"
+#include "app/pitch_entry.h"
 #include "app/settings.h"
 #include "app/song_command.h"
 #include "res/resource.h"
@@ -10,47 +11,65 @@
 #include "ui/instance.h"
 #include "ui/language.h"
 
-void OnMenuOrPresetCommand(HWND window, int id, int code) {
-  switch (id) {
-    case IDC_PRESET:
-      if (code == CBN_SELCHANGE) ChoosePreset(window);
-      break;
-    case IDC_PRESET_SAVE:
-      SavePreset(window);
-      break;
-    case IDC_PRESET_DELETE:
-      DeletePreset(window);
-      break;
-    case IDC_SAVE_SMF:
-    case IDM_SAVE_SMF:
-      ExportSmf();
-      break;
-    case IDC_SAVE_SYSEX:
-    case IDM_SAVE_SYSEX:
-      ExportSysex();
-      break;
-    case IDC_SAVE_TEXT:
-    case IDM_SAVE_TEXT:
-      ExportText();
-      break;
-    case IDM_WRITE_SONG:
-      WriteIntoSongs(window);
-      break;
-    case IDM_EXIT:
-      SendMessageA(window, WM_CLOSE, 0, 0);
-      break;
-    case IDM_HELP:
-      OpenHelp(window);
-      break;
-    case IDM_ABOUT:
-      LanguageDialogBox(AppInstance, IDD_ABOUT, window, AboutDialogProc, 0);
-      break;
-    case IDM_SEND:
-      SendTuneMessage(window);
-      break;
-    default:
-      if (id >= IDM_PORT_FIRST && id <= IDM_PORT_LAST) ChooseSendPort(id);
-      break;
+namespace {
+
+// The ids first to last (one id, or the range of the port items) and what they do.
+struct CommandRoute {
+  int first;
+  int last;
+  void (*handle)(HWND window, int id, int code, HWND control);
+};
+
+void OnPitchField(HWND window, int id, int code, HWND) { OnPitchFieldCommand(window, id, code); }
+void OnFormat(HWND window, int, int code, HWND control) { OnFormatCommand(window, code, control); }
+void OnReset(HWND window, int, int, HWND) { OnResetCommand(window); }
+void OnPresetList(HWND window, int, int code, HWND) {
+  if (code == CBN_SELCHANGE) ChoosePreset(window);
+}
+void OnPresetSave(HWND window, int, int, HWND) { SavePreset(window); }
+void OnPresetDelete(HWND window, int, int, HWND) { DeletePreset(window); }
+void OnSaveSmf(HWND, int, int, HWND) { ExportSmf(); }
+void OnSaveSysex(HWND, int, int, HWND) { ExportSysex(); }
+void OnSaveText(HWND, int, int, HWND) { ExportText(); }
+void OnWriteSongs(HWND window, int, int, HWND) { WriteIntoChosenSongs(window); }
+void OnExit(HWND window, int, int, HWND) { SendMessageA(window, WM_CLOSE, 0, 0); }
+void OnHelp(HWND window, int, int, HWND) { OpenHelp(window); }
+void OnAbout(HWND window, int, int, HWND) {
+  LanguageDialogBox(AppInstance, IDD_ABOUT, window, AboutDialogProc, 0);
+}
+void OnSend(HWND window, int, int, HWND) { SendTuneMessage(window); }
+void OnPort(HWND, int id, int, HWND) { ChooseSendPort(id); }
+
+const CommandRoute Routes[] = {
+    {IDC_HERTZ, IDC_HERTZ, OnPitchField},
+    {IDC_CENTS, IDC_CENTS, OnPitchField},
+    {IDC_FORMAT, IDC_FORMAT, OnFormat},
+    {IDC_RESET, IDC_RESET, OnReset},
+    {IDC_PRESET, IDC_PRESET, OnPresetList},
+    {IDC_PRESET_SAVE, IDC_PRESET_SAVE, OnPresetSave},
+    {IDC_PRESET_DELETE, IDC_PRESET_DELETE, OnPresetDelete},
+    {IDC_SAVE_SMF, IDC_SAVE_SMF, OnSaveSmf},
+    {IDM_SAVE_SMF, IDM_SAVE_SMF, OnSaveSmf},
+    {IDC_SAVE_SYSEX, IDC_SAVE_SYSEX, OnSaveSysex},
+    {IDM_SAVE_SYSEX, IDM_SAVE_SYSEX, OnSaveSysex},
+    {IDC_SAVE_TEXT, IDC_SAVE_TEXT, OnSaveText},
+    {IDM_SAVE_TEXT, IDM_SAVE_TEXT, OnSaveText},
+    {IDM_WRITE_SONG, IDM_WRITE_SONG, OnWriteSongs},
+    {IDM_EXIT, IDM_EXIT, OnExit},
+    {IDM_HELP, IDM_HELP, OnHelp},
+    {IDM_ABOUT, IDM_ABOUT, OnAbout},
+    {IDM_SEND, IDM_SEND, OnSend},
+    {IDM_PORT_FIRST, IDM_PORT_LAST, OnPort},
+};
+
+}  // namespace
+
+void OnCommand(HWND window, int id, int code, HWND control) {
+  for (const CommandRoute& route : Routes) {
+    if (id >= route.first && id <= route.last) {
+      route.handle(window, id, code, control);
+      return;
+    }
   }
 }
 

@@ -1,10 +1,12 @@
-// Preset, save and menu commands of the main window.
+// The main window's commands: one table routes every WM_COMMAND to its handler; the preset and help
+// commands live here too.
 #ifndef SONOREL_APP_COMMANDS_H
 #define SONOREL_APP_COMMANDS_H
 
 #include <windows.h>
 
-void OnMenuOrPresetCommand(HWND window, int id, int code);
+// Calls the handler of the control or command id from the table; an id without one is ignored.
+void OnCommand(HWND window, int id, int code, HWND control);
 
 void ChoosePreset(HWND window);
 void SavePreset(HWND window);

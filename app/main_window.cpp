@@ -11,6 +11,7 @@
 #include "app/pitch_entry.h"
 #include "app/settings.h"
 #include "engine/pitch.h"
+#include "engine/settings_values.h"
 #include "res/resource.h"
 #include "ui/instance.h"
 #include "ui/language.h"
@@ -73,7 +74,7 @@ void RestorePosition(HWND window) {
   std::string top;
   if (!SettingsFile.GetValue("AppSetting", "Left", left)) return;
   if (!SettingsFile.GetValue("AppSetting", "Top", top)) return;
-  SetWindowPos(window, nullptr, DecimalValue(left.c_str()), DecimalValue(top.c_str()), 0, 0,
+  SetWindowPos(window, nullptr, SettingsInteger(left.c_str()), SettingsInteger(top.c_str()), 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -89,7 +90,7 @@ BOOL OnInitDialog(HWND window) {
   for (const char* name : FormatNames) {
     SendMessageA(FormatCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }
-  CurrentFormat = FormatFromText(SettingsFile.GetValueOr("AppSetting", "MidiFormat", "0").c_str());
+  CurrentFormat = SettingsFormat(SettingsFile.GetValueOr("AppSetting", "MidiFormat", "0").c_str());
   SendMessageA(FormatCombo, CB_SETCURSEL, CurrentFormat, 0);
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_FORMAT, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(FormatCombo));
@@ -123,24 +124,6 @@ INT_PTR OnControlColorStatic(HDC context, HWND control) {
   SetTextColor(context, SysexTextColor);
   SetBkColor(context, SysexBackColor);
   return reinterpret_cast<INT_PTR>(SysexBrush);
-}
-
-void OnCommand(HWND window, int id, int code, HWND control) {
-  switch (id) {
-    case IDC_HERTZ:
-    case IDC_CENTS:
-      OnPitchFieldCommand(window, id, code);
-      break;
-    case IDC_FORMAT:
-      OnFormatCommand(window, code, control);
-      break;
-    case IDC_RESET:
-      OnResetCommand(window);
-      break;
-    default:
-      OnMenuOrPresetCommand(window, id, code);
-      break;
-  }
 }
 
 }  // namespace

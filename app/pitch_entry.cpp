@@ -12,9 +12,7 @@ int CentsSpinSync = 1;
 
 namespace {
 
-const int FieldTextSize = 64;  // 63 characters and the terminator
-
-int CentsDecimals() { return CurrentFormat == GM2 ? 2 : 1; }
+const int FieldTextSize = PitchFieldLimit + 1;
 
 void SetFixedText(HWND field, double value, int decimals) {
   char text[FixedTextSize];
@@ -22,25 +20,17 @@ void SetFixedText(HWND field, double value, int decimals) {
   SetWindowTextA(field, text);
 }
 
-// Both fields at 0 cents and 440 Hz.
-void WriteDefaultPitch() {
-  SetWindowTextA(CentsEdit, CurrentFormat == GM2 ? "0.00" : "0.0");
-  SetFixedText(HertzEdit, HertzFromCents(0.0), 6);
+// Both fields as a commit leaves them.
+void WriteCommittedTune(const CommittedTune& tune) {
+  SetWindowTextA(CentsEdit, tune.centsText);
+  SetWindowTextA(HertzEdit, tune.hertzText);
 }
 
-// Clamps and rounds cents for the current format and writes both fields from them.
-void WriteCommittedCents(double cents) {
-  double rounded = RoundCents(ClampCents(cents, CurrentFormat), CurrentFormat);
-  SetFixedText(CentsEdit, rounded, CentsDecimals());
-  SetFixedText(HertzEdit, HertzFromCents(rounded), 6);
-}
-
-// The number of a field, or false when its text gives none.
-bool ReadFieldNumber(HWND field, double* value) {
+// The committed tune of a field's text in the current format.
+CommittedTune FieldTune(HWND field, TuneSource source) {
   char text[FieldTextSize];
   GetWindowTextA(field, text, FieldTextSize);
-  if (text[0] == '\0') return false;
-  return ParseNumber(text, value) && IsFiniteNumber(*value);
+  return TuneOfText(source, text, CurrentFormat);
 }
 
 void SetSpinPosition(HWND spin, double value) {
@@ -69,11 +59,9 @@ void SetSpinRanges(HWND window, int format) {
 
 void RefreshTuneDisplay(TuneSource source) {
   if (RefreshEnabled == 0) return;
-  TuneHexText[0] = '\0';
   char text[FieldTextSize];
   GetWindowTextA(source == FromHertz ? HertzEdit : CentsEdit, text, FieldTextSize);
-  if (BuildTuneMessage(source, text, CurrentFormat)) {
-    FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
+  if (BuildTuneAndHex(source, text, CurrentFormat)) {
     if (HertzSpinSync == 1) SetSpinPosition(HertzSpin, CurrentHertz);
     if (CentsSpinSync == 1) SetSpinPosition(CentsSpin, CurrentCents);
   }
@@ -84,32 +72,18 @@ void RefreshTuneDisplay(TuneSource source) {
   EnableSaveCommands(TuneHexText[0] != '\0');
 }
 
+// A commit rewrites both fields from the field's committed tune: clamped, rounded, or 0 cents and 440 Hz
+// for a text that gives no pitch.
 void CommitHertz() {
   RefreshEnabled = 0;
-  double hertz;
-  double cents = 0.0;
-  bool usable = ReadFieldNumber(HertzEdit, &hertz);
-  if (usable) {
-    cents = CentsFromHertz(hertz);  // not finite for 0 Hz and below
-    usable = IsFiniteNumber(cents);
-  }
-  if (usable) {
-    WriteCommittedCents(cents);
-  } else {
-    WriteDefaultPitch();
-  }
+  WriteCommittedTune(FieldTune(HertzEdit, FromHertz));
   RefreshEnabled = 1;
   RefreshTuneDisplay(FromHertz);
 }
 
 void CommitCents() {
   RefreshEnabled = 0;
-  double cents;
-  if (ReadFieldNumber(CentsEdit, &cents)) {
-    WriteCommittedCents(cents);
-  } else {
-    WriteDefaultPitch();
-  }
+  WriteCommittedTune(FieldTune(CentsEdit, FromCents));
   RefreshEnabled = 1;
   RefreshTuneDisplay(FromCents);
 }
@@ -151,7 +125,7 @@ void OnFormatCommand(HWND window, int code, HWND combo) {
 
 void OnResetCommand(HWND window) {
   RefreshEnabled = 0;
-  WriteDefaultPitch();
+  WriteCommittedTune(TuneOfValue(FromCents, 0.0, CurrentFormat));
   RefreshEnabled = 1;
   RefreshTuneDisplay(FromCents);
   SendCommit(window, IDC_CENTS);

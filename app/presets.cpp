@@ -5,7 +5,8 @@
 #include "app/main_window.h"
 #include "app/pitch_entry.h"
 #include "app/settings.h"
-#include "engine/pitch.h"
+#include "engine/settings_values.h"
+#include "engine/tune.h"
 #include "res/resource.h"
 #include "ui/centering.h"
 #include "ui/instance.h"
@@ -41,11 +42,11 @@ void ChoosePreset(HWND window) {
   if (!SelectedPresetName(&index, name)) return;
   if (!PresetFile.HasSection(name.c_str())) return;
   RefreshEnabled = 0;
-  CurrentFormat = FormatFromText(PresetFile.GetValueOr(name.c_str(), "MidiFormat", "0").c_str());
+  CurrentFormat = SettingsFormat(PresetFile.GetValueOr(name.c_str(), "MidiFormat", "0").c_str());
   SendMessageA(FormatCombo, CB_SETCURSEL, CurrentFormat, 0);
   SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_FORMAT, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(FormatCombo));
-  std::string hertz = PresetFile.GetValueOr(name.c_str(), "Hz", CurrentFormat == GM2 ? "0.00" : "0.0");
+  std::string hertz = PresetFile.GetValueOr(name.c_str(), "Hz", DefaultPresetHertzText(CurrentFormat));
   SetWindowTextA(HertzEdit, hertz.c_str());
   RefreshEnabled = 1;
   RefreshTuneDisplay(FromCents);
@@ -60,7 +61,7 @@ void SavePreset(HWND window) {
   std::string name(buffer.c_str());
   bool existed = PresetFile.HasSection(name.c_str());
   if (existed && AskWarning(window, IDS_OVERWRITE_PRESET) == IDNO) return;
-  char hertz[64];
+  char hertz[PitchFieldLimit + 1];
   GetWindowTextA(HertzEdit, hertz, sizeof hertz);
   PresetFile.SetValue(name.c_str(), "Hz", hertz);
   char format[64];

@@ -2,10 +2,6 @@
 
 #include <windows.h>
 
-#include <climits>
-
-#include "engine/pitch.h"
-
 IniFile PresetFile;
 IniFile SettingsFile;
 std::string SendPortName;
@@ -39,26 +35,6 @@ void ProgramFilePath(char* buffer, const char* fileName) {
 void PresetFilePath(char* buffer) { ProgramFilePath(buffer, "Preset.ini"); }
 
 void SettingsFilePath(char* buffer) { ProgramFilePath(buffer, "Sonorel.ini"); }
-
-int DecimalValue(const char* text) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = (*p++ == '-');
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (value <= INT_MAX) value = value * 10 + (*p - '0');  // saturates instead of overflowing
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-int FormatFromText(const char* text) {
-  int format = DecimalValue(text);
-  return (format < 0 || format >= MidiFormatCount) ? GS : format;
-}
 
 void SaveSettings(int left, int top, int format) {
   char number[64];

@@ -22,11 +22,6 @@ void ProgramFilePath(char* buffer, const char* fileName);
 void PresetFilePath(char* buffer);
 void SettingsFilePath(char* buffer);
 
-// Leading white space, an optional sign, then decimal digits up to the first other byte; no digits give 0.
-int DecimalValue(const char* text);
-// DecimalValue limited to a MidiFormat: anything outside 0 to 2 is GS.
-int FormatFromText(const char* text);
-
 // Saves the presets, then the window position, format and (once chosen) MIDI port into the settings file.
 void SaveSettings(int left, int top, int format);
 

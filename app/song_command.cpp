@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "engine/pitch.h"
+#include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "files/read_file.h"
 #include "files/save_file.h"
@@ -22,7 +22,6 @@ typedef std::vector<unsigned char> Bytes;
 
 // Room for many names: a folder and one name after another, each ended by a NUL.
 const DWORD ChosenBufferSize = 65536;
-const char* const DialectNames[MidiFormatCount] = {"GS", "XG", "GM2"};
 
 // String `id` with %1, %2, ... replaced by the arguments, as FormatMessage does.
 std::string Formatted(UINT id, const std::vector<std::string>& arguments) {
@@ -79,7 +78,7 @@ std::string RefusalText(const SongPlan& plan) {
 }
 
 std::string PlanText(const std::string& name, const SongPlan& plan) {
-  std::string dialect = DialectNames[plan.dialect];
+  std::string dialect = FormatName(plan.dialect);
   std::string track = std::to_string(plan.track);
   std::string tick = std::to_string(plan.tick);
   std::string text;
@@ -97,7 +96,7 @@ std::string PlanText(const std::string& name, const SongPlan& plan) {
     std::string noteTick = std::to_string(note.tick);
     switch (note.kind) {
       case SongNoteKind::LeftAlone:
-        text += "\r\n" + Formatted(IDS_SONG_LEFT_ALONE, {noteTrack, noteTick, DialectNames[note.dialect]});
+        text += "\r\n" + Formatted(IDS_SONG_LEFT_ALONE, {noteTrack, noteTick, FormatName(note.dialect)});
         break;
       case SongNoteKind::NoRoom:
         text += "\r\n" + Formatted(IDS_SONG_NO_ROOM, {noteTrack, noteTick});
@@ -146,7 +145,7 @@ bool WriteIntoSong(const std::string& path, std::string& line) {
   return false;
 }
 
-void WriteIntoSongs(HWND owner) {
+void WriteIntoChosenSongs(HWND owner) {
   std::string title;
   ByteBuffer filter;
   LoadResString(title, IDS_TITLE_WRITE_SONG, AppInstance);

@@ -9,7 +9,7 @@
 
 // Asks for songs (several may be chosen), writes the current message of CurrentFormat into each by the
 // song writer's rules, and shows one message box with the result per song.
-void WriteIntoSongs(HWND owner);
+void WriteIntoChosenSongs(HWND owner);
 
 // Writes TuneMessage into the song at path, replacing the file only with a complete flushed copy. line gets
 // the song's part of the message box; false when the song was not written (it is then untouched).

@@ -7,10 +7,14 @@
 
 #include "engine/tune_message.h"
 
-enum class CliMode { Tune, Preset, List, Decode, Sweep, Help, Version, Ports };
+// None: an option that chooses no mode (the table's rows use it).
+enum class CliMode { None, Tune, Preset, List, Decode, Sweep, Help, Version, Ports };
 
 struct CliOptions {
   CliMode mode = CliMode::Tune;
+  std::string modeOption;  // the option that chose the mode, for messages; empty: none did
+  bool helpAsked = false;
+  bool versionAsked = false;
 
   // --hz / --cents, and the kind of a sweep.
   TuneSource source = FromHertz;
@@ -26,6 +30,7 @@ struct CliOptions {
   // --format: empty means the default (GS, or the preset's own format).
   std::vector<int> formats;
   bool allFormats = false;
+  bool formatGiven = false;
 
   bool json = false;
   std::string midPath;  // empty: not asked for; "-": standard output
@@ -46,8 +51,8 @@ struct CliOptions {
   bool dryRun = false;
 };
 
-// Fills options from the arguments (without the program name). On a problem returns false with a
-// one-line message (without program name or line end) in error.
+// Fills options from the arguments (without the program name), by the option table (cli/option_table.h).
+// On a problem returns false with a one-line message (without program name or line end) in error.
 bool ParseOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
 // Reads a pitch argument: a plain decimal number, optionally followed by blanks and a unit ("Hz" for

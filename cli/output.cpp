@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/json_writer.h"
+#include "cli/option_table.h"
+#include "engine/ascii.h"
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 
 #ifndef SONOREL_VERSION
@@ -18,13 +22,12 @@ std::string Padded(const std::string& text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
+// The bytes in hex with a blank between them, cut after `limit` bytes.
 std::string HexOf(const std::vector<unsigned char>& bytes, std::size_t limit) {
   std::string text;
-  char item[4];
   for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
-    std::snprintf(item, sizeof item, "%02X", bytes[i]);
     if (!text.empty()) text += ' ';
-    text += item;
+    text += HexByteText(bytes[i]);
   }
   if (bytes.size() > limit) text += " ...";
   return text;
@@ -34,10 +37,26 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string JsonStringList(const std::vector<std::string>& items) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + JsonString(items[i]);
-  return text + "]";
+void WriteIntegerOrNull(JsonWriter& json, bool present, long long value) {
+  if (present) {
+    json.Integer(value);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteNumberOrNull(JsonWriter& json, bool present, const std::string& number) {
+  if (present) {
+    json.NumberText(number);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteStrings(JsonWriter& json, const std::vector<std::string>& items) {
+  json.BeginArray();
+  for (const std::string& item : items) json.String(item);
+  json.EndArray();
 }
 
 std::string DecodedHertzText(const SysexFinding& finding) {
@@ -60,9 +79,7 @@ std::string FindingLine(const DecodeReport& report, const SysexFinding& finding)
   }
   line += std::string(FormatName(finding.dialect)) + " master tune";
   if (finding.device >= 0 && finding.device != UsualDevice(finding.dialect)) {
-    char device[16];
-    std::snprintf(device, sizeof device, ", device %02X", finding.device);
-    line += device;
+    line += ", device " + HexByteText(static_cast<unsigned char>(finding.device));
   }
   if (finding.hasValue)
     line += ", " + DecodedCentsText(finding) + " cents, " + DecodedHertzText(finding) + " Hz";
@@ -85,31 +102,19 @@ const char* KindName(const DecodeReport& report) {
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-  // Bytes from 80 up pass unchanged: names are in the system's code page, like everything the program stores.
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", c);
-      out += escape;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+std::string FixedText(double value, int decimals) {
+  char text[FixedTextSize];
+  FormatFixed(value, decimals, text, sizeof text);
+  return text;
 }
 
-std::string ResultLine(const TuneResult& result, const ResultLabel& label) {
+std::string ResultLine(const CommittedTune& result, const ResultLabel& label) {
   std::string line;
   AppendResultLine(line, result, label);
   return line;
 }
 
-void AppendResultLine(std::string& text, const TuneResult& result, const ResultLabel& label) {
+void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label) {
   if (label.hasInput) {
     char input[FixedTextSize + 8];
     std::size_t length = FormatFixed(label.input, 6, input, FixedTextSize);
@@ -125,62 +130,65 @@ void AppendResultLine(std::string& text, const TuneResult& result, const ResultL
   }
   // The columns are laid out in blanks appended at once and filled in: a sweep writes tens of thousands
   // of these lines.
-  const std::string name = FormatName(result.format);
-  const std::size_t nameWidth = std::max<std::size_t>(4, name.size());
-  const std::size_t centsWidth = std::max<std::size_t>(8, result.centsText.size());
-  const std::size_t hertzWidth = std::max<std::size_t>(10, result.hertzText.size());
+  const char* name = FormatName(result.format);
+  const std::size_t nameLength = std::strlen(name);
+  const std::size_t centsLength = std::strlen(result.centsText);
+  const std::size_t hertzLength = std::strlen(result.hertzText);
+  const std::size_t hexLength = std::strlen(result.hexText);
+  const std::size_t nameWidth = std::max<std::size_t>(4, nameLength);
+  const std::size_t centsWidth = std::max<std::size_t>(8, centsLength);
+  const std::size_t hertzWidth = std::max<std::size_t>(10, hertzLength);
   std::size_t start = text.size();
-  text.append(nameWidth + centsWidth + 8 + hertzWidth + 5 + result.hexText.size() + 1, ' ');
+  text.append(nameWidth + centsWidth + 8 + hertzWidth + 5 + hexLength + 1, ' ');
   char* p = &text[start];
-  std::memcpy(p, name.data(), name.size());
+  std::memcpy(p, name, nameLength);
   p += nameWidth;
-  std::memcpy(p + centsWidth - result.centsText.size(), result.centsText.data(), result.centsText.size());
+  std::memcpy(p + centsWidth - centsLength, result.centsText, centsLength);
   p += centsWidth;
   std::memcpy(p, " cents  ", 8);
   p += 8;
-  std::memcpy(p + hertzWidth - result.hertzText.size(), result.hertzText.data(), result.hertzText.size());
+  std::memcpy(p + hertzWidth - hertzLength, result.hertzText, hertzLength);
   p += hertzWidth;
   std::memcpy(p, " Hz  ", 5);
   p += 5;
-  std::memcpy(p, result.hexText.data(), result.hexText.size());
-  p[result.hexText.size()] = '\n';
+  std::memcpy(p, result.hexText, hexLength);
+  p[hexLength] = '\n';
 }
 
-std::string ResultJson(const TuneResult& result, const ResultLabel& label) {
-  std::string json;
-  AppendResultJson(json, result, label);
-  return json;
-}
-
-void AppendResultJson(std::string& json, const TuneResult& result, const ResultLabel& label) {
+void WriteResultJson(JsonWriter& json, const CommittedTune& result, const ResultLabel& label) {
   // The numbers are the very texts of the text output; all of them are valid JSON numbers.
-  json += '{';
+  json.BeginObject();
   if (label.hasInput) {
     char input[FixedTextSize];
-    json += "\"input\":";
-    json.append(input, FormatFixed(label.input, 6, input, sizeof input));
-    json += ',';
+    FormatFixed(label.input, 6, input, sizeof input);
+    json.Key("input");
+    json.NumberText(input);
   }
-  if (!label.preset.empty()) json += "\"preset\":" + JsonString(label.preset) + ",";
-  json += "\"format\":\"";
-  json += FormatName(result.format);
-  json += "\",\"cents\":";
-  json += result.centsText;
-  json += ",\"hertz\":";
-  json += result.hertzText;
-  json += result.clamped ? ",\"clamped\":true" : ",\"clamped\":false";
-  json += ",\"sysex\":\"";
-  json += result.hexText;
-  json += "\"}";
+  if (!label.preset.empty()) {
+    json.Key("preset");
+    json.String(label.preset);
+  }
+  json.Key("format");
+  json.String(FormatName(result.format));
+  json.Key("cents");
+  json.NumberText(result.centsText);
+  json.Key("hertz");
+  json.NumberText(result.hertzText);
+  json.Key("clamped");
+  json.Bool(result.clamped);
+  json.Key("sysex");
+  json.String(result.hexText);
+  json.EndObject();
 }
 
-std::string PresetListText(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results) {
+std::string PresetListText(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results) {
   std::size_t width = 0;
   for (const PresetEntry& entry : entries)
     width = entry.name.size() + 2 > width ? entry.name.size() + 2 : width;
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TuneResult& result = results[i];
+    const CommittedTune& result = results[i];
     text += Padded("[" + entries[i].name + "]", width, false) + "  " +
             Padded(FormatName(result.format), 5, false) + Padded(result.hertzText, 10, true) + " Hz  " +
             Padded(result.centsText, 7, true) + " cents\n";
@@ -188,16 +196,32 @@ std::string PresetListText(const std::vector<PresetEntry>& entries, const std::v
   return text;
 }
 
-std::string PresetListJson(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results) {
-  std::string json = "[";
+std::string PresetListJson(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const TuneResult& result = results[i];
-    json += std::string(i ? "," : "") + "{\"name\":" + JsonString(entries[i].name) + ",\"format\":\"" +
-            FormatName(result.format) + "\",\"hertz\":" + result.hertzText +
-            ",\"cents\":" + result.centsText +
-            ",\"hz_text\":" + (entries[i].hzFound ? JsonString(entries[i].hzText) : "null") + "}";
+    const CommittedTune& result = results[i];
+    json.BeginObject();
+    json.Key("name");
+    json.String(entries[i].name);
+    json.Key("format");
+    json.String(FormatName(result.format));
+    json.Key("hertz");
+    json.NumberText(result.hertzText);
+    json.Key("cents");
+    json.NumberText(result.centsText);
+    json.Key("hz_text");
+    if (entries[i].hzFound) {
+      json.String(entries[i].hzText);
+    } else {
+      json.Null();
+    }
+    json.EndObject();
   }
-  return json + "]\n";
+  json.EndArray();
+  return text + "\n";
 }
 
 std::string DecodedCentsText(const SysexFinding& finding) {
@@ -231,39 +255,73 @@ std::string DecodeReportText(const DecodeReport& report) {
 }
 
 std::string DecodeReportJson(const DecodeReport& report) {
-  std::string json = std::string("{\"input\":\"") + KindName(report) +
-                     "\",\"bytes\":" + std::to_string(report.byteCount) + ",\"smf\":";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginObject();
+  json.Key("input");
+  json.String(KindName(report));
+  json.Key("bytes");
+  json.Integer(static_cast<long long>(report.byteCount));
+  json.Key("smf");
   if (report.smf) {
-    json += "{\"format\":" + std::to_string(report.smfFormat) +
-            ",\"tracks\":" + std::to_string(report.smfTracks) +
-            ",\"division\":" + std::to_string(report.smfDivision) + "}";
+    json.BeginObject();
+    json.Key("format");
+    json.Integer(report.smfFormat);
+    json.Key("tracks");
+    json.Integer(report.smfTracks);
+    json.Key("division");
+    json.Integer(report.smfDivision);
+    json.EndObject();
   } else {
-    json += "null";
+    json.Null();
   }
-  json += ",\"messages\":[";
+  json.Key("messages");
+  json.BeginArray();
   std::size_t masterTunes = 0;
   std::size_t wellFormed = 0;
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    const SysexFinding& f = report.findings[i];
+  for (const SysexFinding& f : report.findings) {
     bool master = f.dialect >= 0;
     if (master) ++masterTunes;
     if (IsWellFormedMasterTune(f)) ++wellFormed;
     bool inTrack = report.smf && f.track > 0;
-    json += std::string(i ? "," : "") + "{\"track\":" + (inTrack ? std::to_string(f.track) : "null") +
-            ",\"tick\":" + (inTrack ? std::to_string(f.tick) : "null") +
-            ",\"offset\":" + std::to_string(f.offset) + ",\"master_tune\":" + (master ? "true" : "false") +
-            ",\"dialect\":" + (master ? "\"" + std::string(FormatName(f.dialect)) + "\"" : "null") +
-            ",\"device\":" + (master && f.device >= 0 ? std::to_string(f.device) : "null") +
-            ",\"cents\":" + (master && f.hasValue ? DecodedCentsText(f) : "null") +
-            ",\"hertz\":" + (master && f.hasValue ? DecodedHertzText(f) : "null") +
-            ",\"well_formed\":" + (IsWellFormedMasterTune(f) ? "true" : "false") +
-            ",\"problems\":" + JsonStringList(f.problems) + ",\"sysex\":\"" + HexOf(f.bytes, f.bytes.size()) +
-            "\"}";
+    json.BeginObject();
+    json.Key("track");
+    WriteIntegerOrNull(json, inTrack, f.track);
+    json.Key("tick");
+    WriteIntegerOrNull(json, inTrack, f.tick);
+    json.Key("offset");
+    json.Integer(static_cast<long long>(f.offset));
+    json.Key("master_tune");
+    json.Bool(master);
+    json.Key("dialect");
+    if (master) {
+      json.String(FormatName(f.dialect));
+    } else {
+      json.Null();
+    }
+    json.Key("device");
+    WriteIntegerOrNull(json, master && f.device >= 0, f.device);
+    json.Key("cents");
+    WriteNumberOrNull(json, master && f.hasValue, master && f.hasValue ? DecodedCentsText(f) : "");
+    json.Key("hertz");
+    WriteNumberOrNull(json, master && f.hasValue, master && f.hasValue ? DecodedHertzText(f) : "");
+    json.Key("well_formed");
+    json.Bool(IsWellFormedMasterTune(f));
+    json.Key("problems");
+    WriteStrings(json, f.problems);
+    json.Key("sysex");
+    json.String(HexOf(f.bytes, f.bytes.size()));
+    json.EndObject();
   }
-  json += "],\"warnings\":" + JsonStringList(report.warnings) +
-          ",\"master_tune\":" + std::to_string(masterTunes) +
-          ",\"well_formed\":" + std::to_string(wellFormed) + "}\n";
-  return json;
+  json.EndArray();
+  json.Key("warnings");
+  WriteStrings(json, report.warnings);
+  json.Key("master_tune");
+  json.Integer(static_cast<long long>(masterTunes));
+  json.Key("well_formed");
+  json.Integer(static_cast<long long>(wellFormed));
+  json.EndObject();
+  return text + "\n";
 }
 
 std::string VersionText() { return std::string("sonorel-cli ") + SONOREL_VERSION + "\n"; }
@@ -283,72 +341,8 @@ std::string HelpText() {
          "Builds the master-tune System Exclusive message of GS, XG or GM2 for a reference pitch, as the\n"
          "MIDI Sonorel window program does, and prints per format the cents and hertz exactly as the\n"
          "program's fields show them after a commit (clamped to the format's range, rounded to its\n"
-         "resolution) and the message in hex.\n"
-         "\n"
-         "Pitch:\n"
-         "  --hz VALUE         a frequency above 0 Hz: 442, 442Hz or \"442 Hz\"\n"
-         "  --cents VALUE      an offset from 440 Hz: -12.5, -12.5c or \"-12.5 cents\"\n"
-         "  --format NAME      gs (default), xg, gm2 or all, in any letter case. A pitch outside the\n"
-         "                     format's range (GS -100.0..100.0, XG -102.4..102.3, GM2 -100.00..99.99\n"
-         "                     cents) is clamped, with a note on standard error.\n"
-         "\n"
-         "Output:\n"
-         "  --json             print JSON (an array with one object per format) instead of text\n"
-         "  --mid FILE         write the Standard MIDI File (format 0, division 120, one track)\n"
-         "  --syx FILE         write the message bytes\n"
-         "  --txt FILE         write the hex text, without a line end\n"
-         "                     FILE \"-\" is standard output; nothing else is printed there then.\n"
-         "                     With --format all the format's name goes before the extension:\n"
-         "                     --mid tune.mid writes tune-gs.mid, tune-xg.mid and tune-gm2.mid.\n"
-         "                     Every file is written completely or not at all.\n"
-         "\n"
-         "Presets (the window program's Preset.ini):\n"
-         "  --presets PATH     the preset file\n"
-         "  --preset NAME      use the hertz and format of this preset (letters in any case), as\n"
-         "                     choosing it in the window program does; --format overrides its format\n"
-         "  --list             list the presets with their format, hertz and cents\n"
-         "\n"
-         "Checking messages:\n"
-         "  --decode FILE      find the System Exclusive messages in raw SysEx bytes, a Standard MIDI\n"
-         "                     File (every track) or hex text (\"-\" reads standard input), and print\n"
-         "                     for each its position, dialect, the cents and hertz it sets and whether\n"
-         "                     it is well formed. GM2 steps are 100/8192 cent, so GM2 cents are shown\n"
-         "                     with six decimals.\n"
-         "\n"
-         "Writing into songs:\n"
-         "  --into SONG...     write the tune into each song (a Standard MIDI File of format 0 or 1) and\n"
-         "                     print one line per song. The song is replaced only by a complete copy; a\n"
-         "                     song that cannot be read, walked or written is named with the reason and\n"
-         "                     left as it is, and the others are still done.\n"
-         "  --out FILE         with one song: write the result to FILE and leave the song alone\n"
-         "  --dry-run          print what would be done and write nothing\n"
-         "                     Where the tune goes: a master tune of the same format before the first\n"
-         "                     note (or at its tick) is replaced where it is, keeping its device byte.\n"
-         "                     Otherwise the tune is inserted in the track of the last reset before the\n"
-         "                     first note (GS Reset, GS system mode set, XG System On, GM System On or\n"
-         "                     Off, GM2 System On), 50 ms after it at the tempo there, but never later\n"
-         "                     than the first note; after a reset of its own format it takes that\n"
-         "                     reset's device byte. Without a reset it goes at tick 0 of the first track.\n"
-         "                     Tunes of the other formats, and those after the first note, are left\n"
-         "                     alone and named. Nothing else in the song changes, and writing the same\n"
-         "                     tune again changes nothing. --format all writes all three.\n"
-         "\n"
-         "Sweeps:\n"
-         "  --sweep-hz FROM TO STEP     one result per pitch from FROM towards TO (TO included)\n"
-         "  --sweep-cents FROM TO STEP  the same in cents; --syx FILE gets the messages one after another\n"
-         "\n"
-         "MIDI ports:\n"
-         "  --list-ports       list the MIDI output ports as \"NUMBER: name\" (a note on standard error\n"
-         "                     when there is none)\n"
-         "  --send PORT        also send the message to a MIDI output port, after the files are written;\n"
-         "                     PORT is a number from --list-ports, a part of a port's name (letters in\n"
-         "                     any case) or, on Linux, a device path such as /dev/snd/midiC1D0.\n"
-         "                     --format all sends GS, XG, then GM2.\n"
-         "  --gap MS           milliseconds between two messages sent (default 50), so that the module\n"
-         "                     can act on each\n"
-         "\n"
-         "  -h, --help         print this text\n"
-         "  --version          print the version\n"
+         "resolution) and the message in hex.\n" +
+         OptionHelpText() +  // a part per group of options, each after a blank line
          "\n"
          "Exit status: 0 done; 2 a bad argument, an unreadable input, a file that cannot be written or a\n"
          "port that cannot be sent to.\n"

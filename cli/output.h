@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "cli/decode.h"
+#include "cli/json_writer.h"
 #include "cli/presets.h"
-#include "cli/tune_result.h"
+#include "engine/tune.h"
 
 // Extra columns a result can carry: the pitch asked for (sweeps) or the preset it came from.
 struct ResultLabel {
@@ -18,17 +19,21 @@ struct ResultLabel {
   std::string preset;  // empty: none
 };
 
+// FormatFixed into a string.
+std::string FixedText(double value, int decimals);
+
 // One text line per result: format, cents, hertz and the message, e.g.
 // "GS       7.9 cents  442.012404 Hz  F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7".
-std::string ResultLine(const TuneResult& result, const ResultLabel& label);
-// One JSON object per result.
-std::string ResultJson(const TuneResult& result, const ResultLabel& label);
+std::string ResultLine(const CommittedTune& result, const ResultLabel& label);
 // The same, appended to text (the sweeps' way: no text of its own per result).
-void AppendResultLine(std::string& text, const TuneResult& result, const ResultLabel& label);
-void AppendResultJson(std::string& json, const TuneResult& result, const ResultLabel& label);
+void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label);
+// One JSON object per result.
+void WriteResultJson(JsonWriter& json, const CommittedTune& result, const ResultLabel& label);
 
-std::string PresetListText(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results);
-std::string PresetListJson(const std::vector<PresetEntry>& entries, const std::vector<TuneResult>& results);
+std::string PresetListText(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results);
+std::string PresetListJson(const std::vector<PresetEntry>& entries,
+                           const std::vector<CommittedTune>& results);
 
 std::string DecodeReportText(const DecodeReport& report);
 std::string DecodeReportJson(const DecodeReport& report);
@@ -36,8 +41,6 @@ std::string DecodeReportJson(const DecodeReport& report);
 // The cents a decoded message sets, as text: the format's decimals for GS and XG; six for GM2, whose steps
 // of 100/8192 cent are finer than its two decimals.
 std::string DecodedCentsText(const SysexFinding& finding);
-
-std::string JsonString(const std::string& text);
 
 std::string HelpText();
 std::string VersionText();

@@ -1,6 +1,6 @@
 #include "cli/ports.h"
 
-#include "cli/output.h"
+#include "cli/json_writer.h"
 
 std::string PortListText(const std::vector<MidiPort>& ports) {
   std::string text;
@@ -9,14 +9,23 @@ std::string PortListText(const std::vector<MidiPort>& ports) {
 }
 
 std::string PortListJson(const std::vector<MidiPort>& ports) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < ports.size(); ++i) {
-    text += (i ? "," : "") + std::string("{\"index\":") + std::to_string(ports[i].index) +
-            ",\"name\":" + JsonString(ports[i].name);
-    if (!ports[i].path.empty()) text += ",\"path\":" + JsonString(ports[i].path);
-    text += "}";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
+  for (const MidiPort& port : ports) {
+    json.BeginObject();
+    json.Key("index");
+    json.Integer(port.index);
+    json.Key("name");
+    json.String(port.name);
+    if (!port.path.empty()) {
+      json.Key("path");
+      json.String(port.path);
+    }
+    json.EndObject();
   }
-  return text + "]\n";
+  json.EndArray();
+  return text + "\n";
 }
 
 std::string PortLabel(const MidiPort& port) {

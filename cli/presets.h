@@ -10,14 +10,10 @@
 
 struct PresetEntry {
   std::string name;    // the section name as stored
-  int format = 0;      // MidiFormat: decimal rule, outside 0..2 gives GS
-  std::string hzText;  // the "Hz" value, or "0.0" / "0.00" (GM2) when it is missing
+  int format = 0;      // MidiFormat, as SettingsFormat reads it
+  std::string hzText;  // the "Hz" value, or DefaultPresetHertzText when it is missing
   bool hzFound = false;
 };
-
-// Decimal rule of the settings files: blanks, an optional sign, digits up to the first other byte; text
-// without digits gives 0.
-long DecimalValue(const std::string& text);
 
 // Looks up a preset by name (ASCII letters in any case, first match); false when there is none.
 bool FindPreset(const IniFile& presets, const std::string& name, PresetEntry& entry);

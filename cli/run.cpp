@@ -1,5 +1,7 @@
 #include "cli/run.h"
 
+#include <cstring>
+
 #include "cli/decode.h"
 #include "cli/file_output.h"
 #include "cli/options.h"
@@ -7,9 +9,11 @@
 #include "cli/ports.h"
 #include "cli/presets.h"
 #include "cli/songs.h"
-#include "cli/tune_result.h"
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "ini/ini_file.h"
+#include "smf/tune_smf.h"
 
 namespace {
 
@@ -17,13 +21,19 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 
 void Fail(std::FILE* err, const std::string& message) { Print(err, "sonorel-cli: " + message + "\n"); }
 
+std::size_t MessageSize(const CommittedTune& tune) { return static_cast<std::size_t>(tune.messageLength); }
+
+std::vector<unsigned char> MessageOf(const CommittedTune& tune) {
+  return std::vector<unsigned char>(tune.message, tune.message + MessageSize(tune));
+}
+
 std::string RangeText(int format) {
   const CentsBounds& range = CentsRange[format];
   return std::string(FormatName(format)) + " range " + FixedText(range.minimum, range.decimals) + " to " +
          FixedText(range.maximum, range.decimals);
 }
 
-void NoteClamping(std::FILE* err, const std::string& origin, const TuneResult& result) {
+void NoteClamping(std::FILE* err, const std::string& origin, const CommittedTune& result) {
   if (!result.clamped) return;
   Print(err, "sonorel-cli: note: " + origin + " gives " +
                  FixedText(result.requestedCents, CentsRange[result.format].decimals) +
@@ -32,18 +42,18 @@ void NoteClamping(std::FILE* err, const std::string& origin, const TuneResult& r
 }
 
 // The files that the save commands would write for these results; with --format all one per format.
-std::vector<PlannedFile> PlanFiles(const CliOptions& options, const std::vector<TuneResult>& results) {
+std::vector<PlannedFile> PlanFiles(const CliOptions& options, const std::vector<CommittedTune>& results) {
   std::vector<PlannedFile> files;
   const std::string* paths[3] = {&options.midPath, &options.syxPath, &options.txtPath};
   for (int kind = 0; kind < 3; ++kind) {
     if (paths[kind]->empty()) continue;
-    for (const TuneResult& result : results) {
+    for (const CommittedTune& result : results) {
       PlannedFile file;
       file.path =
           options.allFormats ? WithFormatTag(*paths[kind], FormatFileTag(result.format)) : *paths[kind];
-      if (kind == 0) file.bytes = SmfImageOf(result);
-      if (kind == 1) file.bytes = result.message;
-      if (kind == 2) file.bytes.assign(result.hexText.begin(), result.hexText.end());
+      if (kind == 0) file.bytes = TuneSmfImage({TimedSysex{result.message, MessageSize(result), 0}});
+      if (kind == 1) file.bytes = MessageOf(result);
+      if (kind == 2) file.bytes.assign(result.hexText, result.hexText + std::strlen(result.hexText));
       files.push_back(file);
     }
   }
@@ -83,13 +93,13 @@ bool ChoosePort(const CliOptions& options, MidiPort& port, std::FILE* err) {
 
 // Writes the files and the report, then sends the messages to the port of --send, if any.
 int FinishAndSend(const CliOptions& options, std::FILE* out, std::FILE* err,
-                  const std::vector<TuneResult>& results, const std::string& report) {
+                  const std::vector<CommittedTune>& results, const std::string& report) {
   MidiPort port;
   if (!options.sendPort.empty() && !ChoosePort(options, port, err)) return ExitUsage;
   int status = Finish(out, err, PlanFiles(options, results), report);
   if (status != ExitDone || options.sendPort.empty()) return status;
   std::vector<SysexBytes> messages;
-  for (const TuneResult& result : results) messages.push_back(result.message);
+  for (const CommittedTune& result : results) messages.push_back(MessageOf(result));
   MidiSendTiming timing;
   timing.gapMs = options.gapMs;
   MidiError error;
@@ -109,17 +119,18 @@ int RunPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
                 options.json ? PortListJson(ports) : PortListText(ports));
 }
 
-std::string Report(const CliOptions& options, const std::vector<TuneResult>& results,
+std::string Report(const CliOptions& options, const std::vector<CommittedTune>& results,
                    const std::vector<ResultLabel>& labels) {
-  std::string text = options.json ? "[" : "";
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (options.json) {
-      text += (i ? "," : "") + ResultJson(results[i], labels[i]);
-    } else {
-      text += ResultLine(results[i], labels[i]);
-    }
+  std::string text;
+  if (!options.json) {
+    for (std::size_t i = 0; i < results.size(); ++i) AppendResultLine(text, results[i], labels[i]);
+    return text;
   }
-  return options.json ? text + "]\n" : text;
+  JsonWriter json(text);
+  json.BeginArray();
+  for (std::size_t i = 0; i < results.size(); ++i) WriteResultJson(json, results[i], labels[i]);
+  json.EndArray();
+  return text + "\n";
 }
 
 std::vector<int> ChosenFormats(const CliOptions& options, int fallback) {
@@ -127,9 +138,9 @@ std::vector<int> ChosenFormats(const CliOptions& options, int fallback) {
 }
 
 int RunTune(const CliOptions& options, std::FILE* out, std::FILE* err) {
-  std::vector<TuneResult> results;
+  std::vector<CommittedTune> results;
   for (int format : ChosenFormats(options, GS)) {
-    results.push_back(TuneFromValue(options.source, options.pitch, format));
+    results.push_back(TuneOfValue(options.source, options.pitch, format));
     NoteClamping(err, options.pitchOption + " " + options.pitchText, results.back());
   }
   if (!options.songPaths.empty()) return WriteIntoSongs(options, results, out, err);
@@ -153,16 +164,16 @@ int RunPreset(const CliOptions& options, std::FILE* out, std::FILE* err) {
     return ExitUsage;
   }
   std::string origin = "preset \"" + entry.name + "\"";
-  std::vector<TuneResult> results;
+  std::vector<CommittedTune> results;
   for (int format : ChosenFormats(options, entry.format))
-    results.push_back(TuneFromHertzField(entry.hzText, format));
+    results.push_back(TuneOfText(FromHertz, entry.hzText.c_str(), format));
   if (!results.front().usable) {
     Print(err, "sonorel-cli: note: " + origin +
                    (entry.hzFound ? " has the Hz text \"" + entry.hzText + "\", which gives no pitch"
                                   : " has no Hz value") +
                    ": 440 Hz, as the window program uses\n");
   }
-  for (const TuneResult& result : results) NoteClamping(err, origin, result);
+  for (const CommittedTune& result : results) NoteClamping(err, origin, result);
   if (!options.songPaths.empty()) return WriteIntoSongs(options, results, out, err);
   std::vector<ResultLabel> labels(results.size());
   for (ResultLabel& label : labels) label.preset = entry.name;
@@ -173,8 +184,9 @@ int RunList(const CliOptions& options, std::FILE* out, std::FILE* err) {
   IniFile presets;
   if (!LoadPresets(options, presets, err)) return ExitUsage;
   std::vector<PresetEntry> entries = ListPresets(presets);
-  std::vector<TuneResult> results;
-  for (const PresetEntry& entry : entries) results.push_back(TuneFromHertzField(entry.hzText, entry.format));
+  std::vector<CommittedTune> results;
+  for (const PresetEntry& entry : entries)
+    results.push_back(TuneOfText(FromHertz, entry.hzText.c_str(), entry.format));
   std::string report = options.json ? PresetListJson(entries, results) : PresetListText(entries, results);
   return Finish(out, err, std::vector<PlannedFile>(), report);
 }
@@ -215,28 +227,31 @@ int RunSweep(const CliOptions& options, std::FILE* out, std::FILE* err) {
     }
   }
   // Results are turned into text as they come; only the text and the bytes are kept.
-  std::string report = options.json ? "[" : "";
+  std::string report;
   report.reserve(static_cast<std::size_t>(count) * formats.size() * (options.json ? 150 : 90));
+  JsonWriter json(report);
+  if (options.json) json.BeginArray();
   ResultLabel label;
   label.hasInput = true;
   label.inputInHertz = options.source == FromHertz;
-  TuneResult result;
   for (long long i = 0; i < count; ++i) {
     label.input = SweepValue(options, i);
     for (std::size_t k = 0; k < formats.size(); ++k) {
-      FillTuneFromValue(result, options.source, label.input, formats[k]);
+      const CommittedTune result = TuneOfValue(options.source, label.input, formats[k]);
       if (result.clamped) ++clamped[k];
       if (options.json) {
-        if (report.size() > 1) report += ',';
-        AppendResultJson(report, result, label);
+        WriteResultJson(json, result, label);
       } else {
         AppendResultLine(report, result, label);
       }
       if (!files.empty())
-        files[k].bytes.insert(files[k].bytes.end(), result.message.begin(), result.message.end());
+        files[k].bytes.insert(files[k].bytes.end(), result.message, result.message + MessageSize(result));
     }
   }
-  if (options.json) report += "]\n";
+  if (options.json) {
+    json.EndArray();
+    report += "\n";
+  }
   for (std::size_t k = 0; k < formats.size(); ++k) {
     if (clamped[k] == 0) continue;
     Print(err, "sonorel-cli: note: " + std::to_string(clamped[k]) + " of " + std::to_string(count) +

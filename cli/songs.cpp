@@ -1,8 +1,11 @@
 #include "cli/songs.h"
 
 #include "cli/file_output.h"
+#include "cli/json_writer.h"
 #include "cli/output.h"
 #include "cli/run.h"
+#include "engine/ascii.h"
+#include "engine/midi_format.h"
 #include "engine/tune_recognizer.h"
 
 namespace {
@@ -13,12 +16,6 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 
 std::string Place(int track, unsigned long long tick) {
   return "track " + std::to_string(track) + " at tick " + std::to_string(tick);
-}
-
-std::string DeviceText(int device) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02X", device);
-  return text;
 }
 
 bool HasNote(const SongPlan& plan, SongNoteKind kind) {
@@ -38,16 +35,16 @@ struct SongOutcome {
 };
 
 SongOutcome WriteSong(const CliOptions& options, const std::string& path,
-                      const std::vector<TuneResult>& results) {
+                      const std::vector<CommittedTune>& results) {
   SongOutcome outcome;
   outcome.path = path;
   outcome.target = options.songOut.empty() ? path : options.songOut;
   Bytes original;
   if (!ReadSongFile(path, original, outcome.error)) return outcome;
   Bytes song = original;
-  for (const TuneResult& result : results) {
+  for (const CommittedTune& result : results) {
     SongPlan plan =
-        PlanSongTune(song.data(), song.size(), result.format, result.message.data(), result.message.size());
+        PlanSongTune(song.data(), song.size(), result.format, result.message, result.messageLength);
     if (plan.refusal != SongRefusal::None) {
       outcome.error = plan.reason;
       outcome.plans.clear();
@@ -58,7 +55,7 @@ SongOutcome WriteSong(const CliOptions& options, const std::string& path,
     for (std::size_t k = plan.notes.size(); k-- > 0;) {
       const SongNote& note = plan.notes[k];
       bool written = false;
-      for (const TuneResult& other : results) written = written || other.format == note.dialect;
+      for (const CommittedTune& other : results) written = written || other.format == note.dialect;
       if (note.kind == SongNoteKind::LeftAlone && !note.afterNotes && written)
         plan.notes.erase(plan.notes.begin() + static_cast<long>(k));
     }
@@ -73,7 +70,7 @@ SongOutcome WriteSong(const CliOptions& options, const std::string& path,
   return outcome;
 }
 
-std::string OutcomeText(const CliOptions& options, const std::vector<TuneResult>& results,
+std::string OutcomeText(const CliOptions& options, const std::vector<CommittedTune>& results,
                         const SongOutcome& outcome) {
   std::string name = outcome.path + (options.songOut.empty() ? "" : " -> " + outcome.target);
   std::string text;
@@ -86,39 +83,70 @@ std::string OutcomeText(const CliOptions& options, const std::vector<TuneResult>
   return text;
 }
 
-std::string OutcomeJson(const CliOptions& options, const std::vector<TuneResult>& results,
-                        const SongOutcome& outcome) {
-  std::string json = "{\"song\":" + JsonString(outcome.path) + ",\"output\":" + JsonString(outcome.target) +
-                     ",\"done\":" + (outcome.error.empty() ? "true" : "false") +
-                     ",\"written\":" + (outcome.written ? "true" : "false") +
-                     ",\"dry_run\":" + (options.dryRun ? "true" : "false");
-  if (!outcome.error.empty()) return json + ",\"error\":" + JsonString(outcome.error) + "}";
-  json += ",\"tunes\":[";
+void WriteOutcomeJson(JsonWriter& json, const CliOptions& options, const std::vector<CommittedTune>& results,
+                      const SongOutcome& outcome) {
+  json.BeginObject();
+  json.Key("song");
+  json.String(outcome.path);
+  json.Key("output");
+  json.String(outcome.target);
+  json.Key("done");
+  json.Bool(outcome.error.empty());
+  json.Key("written");
+  json.Bool(outcome.written);
+  json.Key("dry_run");
+  json.Bool(options.dryRun);
+  if (!outcome.error.empty()) {
+    json.Key("error");
+    json.String(outcome.error);
+    json.EndObject();
+    return;
+  }
+  json.Key("tunes");
+  json.BeginArray();
   for (std::size_t i = 0; i < outcome.plans.size(); ++i) {
     const SongPlan& plan = outcome.plans[i];
-    const TuneResult& result = results[i];
-    json += std::string(i ? "," : "") + "{\"format\":\"" + FormatName(result.format) +
-            "\",\"cents\":" + result.centsText + ",\"hertz\":" + result.hertzText + ",\"action\":\"" +
-            (plan.inserted        ? "inserted"
-             : plan.edits.empty() ? "unchanged"
-                                  : "replaced") +
-            "\",\"replaced\":" + std::to_string(plan.replacedCount) +
-            ",\"track\":" + std::to_string(plan.track) + ",\"tick\":" + std::to_string(plan.tick) +
-            ",\"after\":" + (plan.resetName.empty() ? "null" : JsonString(plan.resetName)) +
-            ",\"device\":" + std::to_string(plan.device) + ",\"warnings\":[";
-    std::vector<std::string> notes = SongNoteTexts(plan);
-    for (std::size_t k = 0; k < notes.size(); ++k) json += (k ? "," : "") + JsonString(notes[k]);
-    json += "]}";
+    const CommittedTune& result = results[i];
+    json.BeginObject();
+    json.Key("format");
+    json.String(FormatName(result.format));
+    json.Key("cents");
+    json.NumberText(result.centsText);
+    json.Key("hertz");
+    json.NumberText(result.hertzText);
+    json.Key("action");
+    json.String(plan.inserted ? "inserted" : plan.edits.empty() ? "unchanged" : "replaced");
+    json.Key("replaced");
+    json.Integer(plan.replacedCount);
+    json.Key("track");
+    json.Integer(plan.track);
+    json.Key("tick");
+    json.Integer(static_cast<long long>(plan.tick));
+    json.Key("after");
+    if (plan.resetName.empty()) {
+      json.Null();
+    } else {
+      json.String(plan.resetName);
+    }
+    json.Key("device");
+    json.Integer(plan.device);
+    json.Key("warnings");
+    json.BeginArray();
+    for (const std::string& note : SongNoteTexts(plan)) json.String(note);
+    json.EndArray();
+    json.EndObject();
   }
-  return json + "]}";
+  json.EndArray();
+  json.EndObject();
 }
 
 }  // namespace
 
-std::string SongPlanText(const TuneResult& result, const SongPlan& plan) {
+std::string SongPlanText(const CommittedTune& result, const SongPlan& plan) {
   std::string text = std::string(FormatName(result.format)) + " master tune " + result.centsText +
                      " cents (" + result.hertzText + " Hz)";
-  if (plan.device != UsualDevice(result.format)) text += ", device " + DeviceText(plan.device) + ",";
+  if (plan.device != UsualDevice(result.format))
+    text += ", device " + HexByteText(static_cast<unsigned char>(plan.device)) + ",";
   std::string place = Place(plan.track, plan.tick);
   if (plan.inserted) {
     text += " inserted in " + place;
@@ -156,10 +184,12 @@ std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
   return texts;
 }
 
-int WriteIntoSongs(const CliOptions& options, const std::vector<TuneResult>& results, std::FILE* out,
+int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
                    std::FILE* err) {
   bool failed = false;
-  std::string json = "[";
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
   for (std::size_t i = 0; i < options.songPaths.size(); ++i) {
     SongOutcome outcome = WriteSong(options, options.songPaths[i], results);
     if (!outcome.error.empty()) {
@@ -167,13 +197,14 @@ int WriteIntoSongs(const CliOptions& options, const std::vector<TuneResult>& res
       Print(err, "sonorel-cli: " + outcome.path + ": not written: " + outcome.error + "\n");
     }
     if (options.json) {
-      json += (i ? "," : "") + OutcomeJson(options, results, outcome);
+      WriteOutcomeJson(json, options, results, outcome);
     } else {
       Print(out, OutcomeText(options, results, outcome));
       std::fflush(out);
     }
   }
-  if (options.json) Print(out, json + "]\n");
+  json.EndArray();
+  if (options.json) Print(out, text + "\n");
   if (std::fflush(out) != 0 || std::ferror(out)) {
     Print(err, "sonorel-cli: cannot write to standard output\n");
     return ExitUsage;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/ascii.h"
+
 // 32-bit x86 compilers default to x87 arithmetic, which keeps products in extended precision and would
 // truncate c x 10 = 2.99999... for 0.3 cents to 2. Every product here must be rounded to double when formed.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__i386__) && !defined(__SSE2_MATH__)
@@ -25,63 +27,102 @@ const SpinBounds SpinRange[MidiFormatCount] = {
     {-1000, 1000, 4153, 4662},  // GM2: the control reaches 100.0; the commit clamps to 99.99
 };
 
+const char* NumberEnd(const char* text) {
+  const char* p = text;
+  while (IsAsciiBlank(*p)) ++p;
+  if (*p == '+' || *p == '-') ++p;
+  int digits = 0;
+  for (; IsAsciiDigit(*p); ++p) ++digits;
+  if (*p == '.') {
+    for (++p; IsAsciiDigit(*p); ++p) ++digits;
+  }
+  if (digits == 0) return nullptr;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (IsAsciiDigit(*q)) {  // "1e" and "1e+" end before the "e", as strtod does
+      while (IsAsciiDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  return p;
+}
+
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The magnitude of the number text [start, end) when it is a whole number below 2^53 times a power of ten
+// up to 10^22 either way: both are doubles exactly, so one multiplication or division rounds correctly,
+// as strtod does (Clinger's fast path). False for any other text.
+bool ExactlyConverted(const char* start, const char* end, double* magnitude) {
+  static const double PowersOfTenDouble[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const std::uint64_t limit = std::uint64_t{1} << 53;
+  std::uint64_t whole = 0;
+  int scale = 0;  // the power of ten the digits are multiplied by
+  const char* p = start;
+  for (bool point = false; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (whole >= limit) return false;
+    if (point) --scale;
+  }
+  if (p < end) {  // the exponent: a sign and at most a few digits are worth looking at
+    ++p;
+    bool negative = *p == '-';
+    if (*p == '+' || *p == '-') ++p;
+    int exponent = 0;
+    for (; p < end; ++p) {
+      exponent = exponent * 10 + (*p - '0');
+      if (exponent > 400) return false;
+    }
+    scale += negative ? -exponent : exponent;
+  }
+  if (scale < -22 || scale > 22) return false;
+  double digits = static_cast<double>(whole);
+  *magnitude = scale < 0 ? digits / PowersOfTenDouble[-scale] : digits * PowersOfTenDouble[scale];
+  return true;
+}
 
 }  // namespace
 
 bool ParseNumber(const char* text, double* value) {
   if (text == nullptr) return false;
+  const char* end = NumberEnd(text);
+  if (end == nullptr) return false;
   const char* p = text;
-  while (IsBlank(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = *p == '-';
-    ++p;
-  }
-
-  // Scan the syntax first so that the conversion sees exactly the number and nothing it could read
-  // differently.
+  while (IsAsciiBlank(*p)) ++p;
+  bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
   const char* start = p;
-  int digits = 0;
-  for (; IsDigit(*p); ++p) ++digits;
-  if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) ++digits;
-  }
-  if (digits == 0) return false;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {  // "1e" and "1e+" end before the "e", as strtod does
-      while (IsDigit(*q)) ++q;
-      p = q;
-    }
-  }
 
-  // strtod converts exactly what was scanned (a copy, so that it cannot read "0x1A" as hexadecimal),
-  // rounding correctly in the C libraries the programs use (glibc, MinGW-w64's own strtod). It is much
-  // smaller than the C++ library's from_chars. Its decimal point is the C locale's, which the programs never
-  // change; the copy spells it as the current locale does all the same.
-  const std::size_t length = static_cast<std::size_t>(p - start);
-  char local[128];
-  std::string large;
-  char* copy = local;
-  if (length >= sizeof local) {
-    large.assign(start, length);
-    copy = &large[0];
-  } else {
-    std::memcpy(local, start, length);
-    local[length] = '\0';
+  double magnitude = 0.0;
+  if (!ExactlyConverted(start, end, &magnitude)) {
+    // strtod converts exactly what was scanned (a copy, so that it cannot read "0x1A" as hexadecimal),
+    // rounding correctly in the C libraries the programs use (glibc, MinGW-w64's own strtod). It is much
+    // smaller than the C++ library's from_chars. Its decimal point is the C locale's, which the programs
+    // never change; the copy spells it as the current locale does all the same.
+    const std::size_t length = static_cast<std::size_t>(end - start);
+    char local[128];
+    std::string large;
+    char* copy = local;
+    if (length >= sizeof local) {
+      large.assign(start, length);
+      copy = &large[0];
+    } else {
+      std::memcpy(local, start, length);
+      local[length] = '\0';
+    }
+    const char point = *std::localeconv()->decimal_point;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (copy[i] == '.') copy[i] = point;
+    }
+    // Out of range gives an infinity (too large) or the nearest subnormal or zero (too small), as wanted.
+    magnitude = std::strtod(copy, nullptr);
   }
-  const char point = *std::localeconv()->decimal_point;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (copy[i] == '.') copy[i] = point;
-  }
-  // Out of range gives an infinity (too large) or the nearest subnormal or zero (too small), as wanted.
-  double magnitude = std::strtod(copy, nullptr);
   *value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -220,8 +261,6 @@ struct HalfThresholds {
 };
 constexpr HalfThresholds HalfThreshold;
 
-// The number of decimal digits of a number below 10^17, 0 for 0: log10 estimated from the bit length
-// (1233 / 4096 is just above log10(2)), then corrected by one comparison.
 // The magnitude of a finite double as mantissa x 2^exponent, the mantissa a whole number below 2^53.
 void SplitDouble(double value, std::uint64_t* mantissa, int* exponent) {
   std::uint64_t bits;
@@ -236,6 +275,8 @@ void SplitDouble(double value, std::uint64_t* mantissa, int* exponent) {
   }
 }
 
+// The number of decimal digits of a number below 10^17, 0 for 0: log10 estimated from the bit length
+// (1233 / 4096 is just above log10(2)), then corrected by one comparison.
 int DecimalLength(std::uint64_t number) {
   if (number == 0) return 0;
   int bits = 64 - __builtin_clzll(number);
@@ -296,29 +337,42 @@ bool RoundedFast(double magnitude, int decimals, std::uint64_t* rounded) {
   return true;
 }
 
+const char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes value in decimal, padded with zeros to at least `width` digits (0 and width 0: nothing), ending
 // just before end; returns where the digits begin. Two digits per division.
 char* PutDigits(char* end, std::uint32_t value, int width) {
-  static const char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   char* p = end;
   while (value >= 100) {
     unsigned pair = value % 100;
     value /= 100;
     p -= 2;
-    p[0] = pairs[2 * pair];
-    p[1] = pairs[2 * pair + 1];
+    std::memcpy(p, DigitPairs + 2 * pair, 2);
   }
   if (value >= 10) {
     p -= 2;
-    p[0] = pairs[2 * value];
-    p[1] = pairs[2 * value + 1];
+    std::memcpy(p, DigitPairs + 2 * value, 2);
   } else if (value > 0) {
     *--p = static_cast<char>('0' + value);
   }
   while (end - p < width) *--p = '0';
+  return p;
+}
+
+// Writes exactly `width` digits of value (below 10^width), leading zeros included, ending just before end;
+// returns where they begin.
+char* PutFixedDigits(char* end, std::uint32_t value, int width) {
+  char* p = end;
+  for (; width >= 2; width -= 2) {
+    unsigned pair = value % 100;
+    value /= 100;
+    p -= 2;
+    std::memcpy(p, DigitPairs + 2 * pair, 2);
+  }
+  if (width == 1) *--p = static_cast<char>('0' + value);
   return p;
 }
 
@@ -401,34 +455,48 @@ std::size_t FormatFixedExact(double value, int decimals, char* out, std::size_t 
   return sink.Finish();
 }
 
+namespace {
+
+// The text of `rounded` units of 10^-decimals, with a sign when `negative`: the sign, the whole part (at
+// least "0"), "." and the decimals, written right to left straight into out when it fits, otherwise as far
+// as it fits, like the exact routine's sink. Returns the length written.
+std::size_t PutUnits(std::uint64_t rounded, int decimals, bool negative, char* out, std::size_t size) {
+  const std::uint64_t scale = PowersOfTen[decimals];
+  const std::uint64_t whole = rounded / scale;
+  const int wholeDigits = whole == 0 ? 1 : DecimalLength(whole);
+  const std::size_t length = (negative ? 1 : 0) + wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+  char text[32];
+  char* target = out != nullptr && size > length ? out : text;
+  char* p = PutFixedDigits(target + length, static_cast<std::uint32_t>(rounded % scale), decimals);
+  if (decimals > 0) *--p = '.';
+  p = PutDigits(p, static_cast<std::uint32_t>(whole % 100000000), whole >= 100000000 ? 8 : 1);
+  if (whole >= 100000000) p = PutDigits(p, static_cast<std::uint32_t>(whole / 100000000), 1);
+  if (negative) *--p = '-';
+  if (target == out) {
+    out[length] = '\0';
+    return length;
+  }
+  if (out == nullptr || size == 0) return 0;
+  std::size_t kept = length > size - 1 ? size - 1 : length;
+  std::memcpy(out, text, kept);
+  out[kept] = '\0';
+  return kept;
+}
+
+}  // namespace
+
 std::size_t FormatFixed(double value, int decimals, char* out, std::size_t size) {
   if (decimals < 0) decimals = 0;
   if (decimals > 6) decimals = 6;
   std::uint64_t rounded = 0;
   if (!IsFiniteNumber(value) || !RoundedFast(std::fabs(value), decimals, &rounded))
     return FormatFixedExact(value, decimals, out, size);
-
-  // Built right to left: the decimals, ".", the whole part (at least "0"), the sign.
-  char text[32];
-  char* start = text + sizeof text;
-  const std::uint64_t scale = PowersOfTen[decimals];
-  start = PutDigits(start, static_cast<std::uint32_t>(rounded % scale), decimals);
-  if (decimals > 0) *--start = '.';
-  std::uint64_t whole = rounded / scale;
-  start = PutDigits(start, static_cast<std::uint32_t>(whole % 100000000), whole >= 100000000 ? 8 : 1);
-  if (whole >= 100000000) start = PutDigits(start, static_cast<std::uint32_t>(whole / 100000000), 1);
-  if (value < 0.0) *--start = '-';
-
-  // As much as fits, like the exact routine's sink.
-  std::size_t length = static_cast<std::size_t>(text + sizeof text - start);
-  if (out == nullptr || size == 0) return 0;
-  if (length > size - 1) length = size - 1;
-  std::memcpy(out, start, length);
-  out[length] = '\0';
-  return length;
+  return PutUnits(rounded, decimals, value < 0.0, out, size);
 }
 
-double RoundCents(double cents, int format) {
+double RoundCents(double cents, int format) { return RoundCents(cents, format, nullptr, 0); }
+
+double RoundCents(double cents, int format, char* text, std::size_t size) {
   if (format < 0 || format >= MidiFormatCount) return cents;
   const int decimals = CentsRange[format].decimals;
   // The double nearest the text FormatFixed writes: that text is rounded / 10^decimals, and dividing two
@@ -437,10 +505,14 @@ double RoundCents(double cents, int format) {
   if (IsFiniteNumber(cents) && RoundedFast(std::fabs(cents), decimals, &rounded) &&
       rounded < (std::uint64_t{1} << 53)) {
     double magnitude = static_cast<double>(rounded) / static_cast<double>(PowersOfTen[decimals]);
+    // FormatFixed of the result writes these very units; a zero result has no sign.
+    if (text != nullptr) PutUnits(rounded, decimals, cents < 0.0 && rounded != 0, text, size);
     return cents < 0.0 ? -magnitude : magnitude;  // "-0.0" reads as a negative zero
   }
-  char text[FixedTextSize];
-  FormatFixed(cents, decimals, text, sizeof text);
+  char written[FixedTextSize];
+  FormatFixed(cents, decimals, written, sizeof written);
   double readBack = cents;
-  return ParseNumber(text, &readBack) ? readBack : cents;
+  if (!ParseNumber(written, &readBack)) readBack = cents;
+  if (text != nullptr) FormatFixed(readBack, decimals, text, size);
+  return readBack;
 }

@@ -27,6 +27,10 @@ struct SpinBounds {
 extern const CentsBounds CentsRange[MidiFormatCount];
 extern const SpinBounds SpinRange[MidiFormatCount];
 
+// Where ParseNumber stops reading text: after blanks, a sign, digits with an optional ".", and an exponent
+// only when digits follow the "e". Null when the text does not begin with a number.
+const char* NumberEnd(const char* text);
+
 // Reads a number from the start of text like "%lf" does, but with "." as the only decimal separator and
 // without inf/nan words or hexadecimal. Leading white space is skipped and anything after the number is
 // ignored. Fails on an empty or blank text or one that does not begin with a number. A number too large
@@ -42,6 +46,9 @@ double HertzFromCents(double cents);
 // format is a MidiFormat from 0 to 2.
 double ClampCents(double cents, int format);
 double RoundCents(double cents, int format);
+// The same, also writing the result as FormatFixed writes it with the format's decimals into text (at
+// least FixedTextSize bytes for arbitrary values), without a second rounding. Allocates nothing.
+double RoundCents(double cents, int format, char* text, std::size_t size);
 
 // Large enough for any double with up to 6 decimals, sign and terminator.
 const std::size_t FixedTextSize = 330;

@@ -1,12 +1,12 @@
-// Master-tune System Exclusive messages of GS, XG and GM2, and their hexadecimal text.
+// The window's current tune: the message of its last build, its hex text and the pitch it left, on the GUI
+// thread. A thin layer over the committed tune (engine/tune.h), which other front ends call directly.
 #ifndef SONOREL_ENGINE_TUNE_MESSAGE_H
 #define SONOREL_ENGINE_TUNE_MESSAGE_H
 
 #include <cstddef>
 #include <cstdint>
 
-// Which field a build reads.
-enum TuneSource { FromHertz = 0, FromCents = 1 };
+#include "engine/tune.h"
 
 const int TuneBufferSize = 1024;
 
@@ -21,17 +21,18 @@ extern char TuneHexText[TuneBufferSize];
 extern double CurrentCents;  // clamped and rounded cents of the last build, 0.0 at start
 extern double CurrentHertz;  // HertzFromCents(CurrentCents), 440.0 at start
 
-// Builds the message for the pitch text of a field (at most 63 characters are looked at) in the given
-// MidiFormat. Unusable text gives the message for 0 cents. Returns false only for a format outside 0..2,
-// leaving TuneMessage as it was. Allocates nothing.
+// Makes a committed tune the current one: its message into TuneMessage, its cents and hertz into
+// CurrentCents and CurrentHertz. False, changing nothing, for a tune without a message (a format outside
+// 0..2). TuneHexText is left alone.
+bool SetCurrentTune(const CommittedTune& tune);
+
+// SetCurrentTune(TuneOfText(source, text, format)): the message for the pitch text of a field (at most 63
+// characters are looked at); unusable text gives the message for 0 cents. False only for a format outside
+// 0..2, leaving TuneMessage as it was. Allocates nothing.
 bool BuildTuneMessage(TuneSource source, const char* text, int format);
 
-// The same for cents that are already clamped and rounded for the format (what ClampCents and then
-// RoundCents give): the message and state that BuildTuneMessage builds from their text. Allocates nothing.
-bool BuildTuneMessageFromCents(double cents, int format);
-
-// Two uppercase hex digits per byte, a blank after every byte except F7. Writes a NUL-terminated text
-// into out (cut to fit `size`) and returns its length. Allocates nothing.
-std::size_t FormatTuneHex(const unsigned char* bytes, std::int32_t length, char* out, std::size_t size);
+// The window's work for one keystroke: BuildTuneMessage, and TuneHexText from the same build (emptied when
+// the build fails). Allocates nothing.
+bool BuildTuneAndHex(TuneSource source, const char* text, int format);
 
 #endif

@@ -3,17 +3,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/ascii.h"
+#include "engine/master_tune.h"
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
-
-std::string HexByte(unsigned char value) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", value);
-  return text;
-}
 
 std::string Number(long long value) { return std::to_string(value); }
 
@@ -87,7 +84,8 @@ void CheckValue(SysexFinding& finding, bool terminated) {
   bool nibbles = true;
   for (int k = first; k < first + 4; ++k) {
     if (m[k] > 0x0F && m[k] < 0x80) {
-      finding.problems.push_back("byte " + Number(k) + " is " + HexByte(m[k]) + ": a nibble is at most 0F");
+      finding.problems.push_back("byte " + Number(k) + " is " + HexByteText(m[k]) +
+                                 ": a nibble is at most 0F");
       nibbles = false;
     }
   }
@@ -99,8 +97,8 @@ void CheckValue(SysexFinding& finding, bool terminated) {
   int high = static_cast<int>(range.maximum * 10.0 + 0.5) + 0x400;
   if (e < low || e > high) {
     finding.problems.push_back("the value " + Fixed(finding.cents) + " cents is outside the " +
-                               (finding.dialect == GS ? "GS" : "XG") + " range " + Fixed(range.minimum) +
-                               " to " + Fixed(range.maximum));
+                               FormatName(finding.dialect) + " range " + Fixed(range.minimum) + " to " +
+                               Fixed(range.maximum));
   }
 }
 
@@ -110,16 +108,13 @@ void CheckGsChecksum(SysexFinding& finding) {
   int n = static_cast<int>(m.size());
   int checksumAt = n - 2;
   if (checksumAt <= 5) return;
-  int sum = 0;
-  for (int k = 5; k < checksumAt; ++k) {
+  for (int k = 5; k <= checksumAt; ++k) {
     if (m[k] > 0x7F) return;  // reported as a bad data byte already
-    sum += m[k];
   }
-  if (m[checksumAt] > 0x7F) return;
-  int expected = (128 - sum % 128) % 128;
+  unsigned char expected = GsChecksum(&m[5], static_cast<std::size_t>(checksumAt - 5));
   if (m[checksumAt] != expected) {
-    finding.problems.push_back("checksum is " + HexByte(m[checksumAt]) + ", should be " +
-                               HexByte(static_cast<unsigned char>(expected)));
+    finding.problems.push_back("checksum is " + HexByteText(m[checksumAt]) + ", should be " +
+                               HexByteText(expected));
   }
 }
 
@@ -183,7 +178,7 @@ void CheckScaleTuning(SysexFinding& finding) {
   }
   for (int k = 1; k <= lastData; ++k) {
     if (m[k] > 0x7F) {
-      finding.problems.push_back("byte " + Number(k) + " is " + HexByte(m[k]) + ": data bytes are below 80");
+      finding.problems.push_back("byte " + Number(k) + " is " + HexByteText(m[k]) + ": data bytes are below 80");
     }
   }
 
@@ -197,18 +192,18 @@ void CheckScaleTuning(SysexFinding& finding) {
     if (m[5] <= 0x0F) {
       scale.parts = 1u << m[5];
     } else if (m[5] <= 0x7F) {
-      finding.problems.push_back("the part byte is " + HexByte(m[5]) + ": parts are 00 to 0F");
+      finding.problems.push_back("the part byte is " + HexByteText(m[5]) + ": parts are 00 to 0F");
     }
     if (xgNotes < 1) {
       if (terminated) finding.problems.push_back("no value byte");
     } else if (scale.firstNote + xgNotes > 12) {
-      finding.problems.push_back(Number(xgNotes) + " values from note " + HexByte(m[6]) + " run past 4C (B)");
+      finding.problems.push_back(Number(xgNotes) + " values from note " + HexByteText(m[6]) + " run past 4C (B)");
     } else {
       ReadScaleValues(finding, 7, xgNotes, 1, lastData);
     }
   } else if (n >= 8) {
     if (m[5] <= 0x7F && m[5] > 0x03) {
-      finding.problems.push_back("the bitmap byte ff is " + HexByte(m[5]) +
+      finding.problems.push_back("the bitmap byte ff is " + HexByteText(m[5]) +
                                  ": only bits 0-1 (channels 15-16) exist");
     }
     scale.parts = ((m[5] & 0x03u) << 14) | ((m[6] & 0x7Fu) << 7) | (m[7] & 0x7Fu);
@@ -238,7 +233,7 @@ SysexFinding CheckSysexMessage(const Bytes& message) {
   }
 
   const Dialect& dialect = Dialects[finding.dialect];
-  const char* name = finding.dialect == GS ? "GS" : finding.dialect == XG ? "XG" : "GM2";
+  const char* name = FormatName(finding.dialect);
   int n = static_cast<int>(message.size());
   bool terminated = n >= 2 && message[n - 1] == 0xF7;
   finding.device = message[2];
@@ -252,7 +247,7 @@ SysexFinding CheckSysexMessage(const Bytes& message) {
   int lastData = terminated ? n - 2 : n - 1;
   for (int k = 1; k <= lastData; ++k) {
     if (message[k] > 0x7F) {
-      finding.problems.push_back("byte " + Number(k) + " is " + HexByte(message[k]) +
+      finding.problems.push_back("byte " + Number(k) + " is " + HexByteText(message[k]) +
                                  ": data bytes are below 80");
     }
   }

@@ -1,13 +1,15 @@
-// Feeds arbitrary field texts through the keystroke path and arbitrary doubles through the number text, and
-// checks what every message and every text must satisfy, and that the number text's fast path agrees with
-// its exact expansion.
+// Feeds arbitrary field texts through the keystroke path and the committed tune, and arbitrary doubles
+// through the number text, and checks what every message and every text must satisfy, and that the number
+// text's fast paths agree with its exact expansion and with strtod.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
 
 namespace {
@@ -49,6 +51,33 @@ void CheckMessage(const std::uint8_t* data, std::size_t size) {
   char hex[TuneBufferSize];
   std::size_t hexLength = FormatTuneHex(b, n, hex, sizeof hex);
   Check(hexLength == static_cast<std::size_t>(3 * n - 1) && std::strlen(hex) == hexLength);
+
+  // The committed tune behind it: the same message and pitch, texts that are the numbers' own, and the
+  // tune of its own cents the same again.
+  const CommittedTune tune = TuneOfText(source, text, format);
+  Check(tune.messageLength == n && std::memcmp(tune.message, b, n) == 0 &&
+        std::strcmp(tune.hexText, hex) == 0);
+  Check(tune.cents == CurrentCents && tune.hertz == CurrentHertz);
+  char fixed[FixedTextSize];
+  FormatFixed(tune.cents, CentsRange[format].decimals, fixed, sizeof fixed);
+  Check(std::strcmp(tune.centsText, fixed) == 0);
+  FormatFixed(tune.hertz, 6, fixed, sizeof fixed);
+  Check(std::strcmp(tune.hertzText, fixed) == 0);
+  Check(!tune.clamped || tune.usable);
+  const CommittedTune again = TuneOfValue(FromCents, tune.cents, format);
+  Check(std::strcmp(again.hexText, tune.hexText) == 0 && std::strcmp(again.centsText, tune.centsText) == 0);
+  Check(!again.clamped);
+
+  // The number of the text is the double strtod reads from the same characters, whichever way
+  // ParseNumber took.
+  const char* end = NumberEnd(text);
+  double value = 0;
+  Check(ParseNumber(text, &value) == (end != nullptr));
+  if (end != nullptr) {
+    std::string span(static_cast<const char*>(text), end);
+    double expected = std::strtod(span.c_str(), nullptr);
+    Check(std::memcmp(&value, &expected, sizeof value) == 0);
+  }
 }
 
 // Eight bytes as a double (zeros past the end), written with 0, 1, 2 or 6 decimals and read back.

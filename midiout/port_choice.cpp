@@ -1,18 +1,10 @@
 // Choosing a port by what a user typed or what the settings remember; the same on every platform.
 #include <cstdlib>
 
+#include "engine/ascii.h"
 #include "midiout/midi_out.h"
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// ASCII letters folded, other bytes compared as they are (a Shift-JIS name stays whole).
-std::string Folded(const std::string& text) {
-  std::string folded = text;
-  for (char& c : folded) c = Lower(c);
-  return folded;
-}
 
 // A plain decimal index such as "0" or "12", within int.
 bool ReadIndex(const std::string& text, int& index) {
@@ -44,11 +36,11 @@ bool FindMidiPort(const std::vector<MidiPort>& ports, const std::string& text, M
     problem = "the port is empty";
     return false;
   }
-  const std::string wanted = Folded(text);
+  const std::string wanted = FoldedText(text);  // a Shift-JIS name stays whole
   const MidiPort* found = nullptr;
   int containing = 0;
   for (const MidiPort& listed : ports) {
-    const std::string name = Folded(listed.name);
+    const std::string name = FoldedText(listed.name);
     if (name == wanted) {
       port = listed;
       return true;

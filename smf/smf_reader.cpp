@@ -1,17 +1,12 @@
 #include "smf/smf_reader.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "engine/ascii.h"
 
 namespace {
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
-
-std::string HexByte(unsigned char value) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02X", value);
-  return text;
-}
 
 std::uint32_t BigEndian(const unsigned char* at, int count) {
   std::uint32_t value = 0;
@@ -63,7 +58,7 @@ std::string WalkTrack(const unsigned char* data, std::size_t begin, std::size_t 
     auto at = [&event]() { return " at byte " + Number(event.statusOffset); };
     if (event.status < 0x80) {
       if (runningStatus == 0)
-        return "data byte " + HexByte(event.status) + at() + " has no status byte before it";
+        return "data byte " + HexByteText(event.status) + at() + " has no status byte before it";
       event.status = runningStatus;
       event.running = true;
     } else {
@@ -99,7 +94,7 @@ std::string WalkTrack(const unsigned char* data, std::size_t begin, std::size_t 
       walk.position += length;
       endOfTrack = event.metaType == 0x2F;
     } else {
-      return "status " + HexByte(event.status) + at() + " cannot occur in a MIDI file";
+      return "status " + HexByteText(event.status) + at() + " cannot occur in a MIDI file";
     }
     event.end = static_cast<std::uint32_t>(walk.position);
     visit(event);

@@ -22,7 +22,7 @@ struct SmfTrack {
 class SmfSequence {
  public:
   SmfSequence();
-  virtual ~SmfSequence();
+  ~SmfSequence();
 
   // Appends an empty track; the reference stays valid while the sequence lives.
   SmfTrack& AddTrack();

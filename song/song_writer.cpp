@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/master_tune.h"
 #include "engine/pitch.h"
 #include "engine/tune_recognizer.h"
 #include "files/byte_writer.h"
@@ -65,11 +66,7 @@ unsigned char DeviceOr(unsigned char found, int dialect) {
 Bytes WithDevice(const unsigned char* message, std::size_t length, int dialect, unsigned char device) {
   Bytes bytes(message, message + length);
   if (length > 2) bytes[2] = device;
-  if (dialect == GS && length == 14) {
-    int sum = 0;
-    for (int i = 5; i <= 11; ++i) sum += bytes[i];
-    bytes[12] = static_cast<unsigned char>((128 - sum % 128) % 128);
-  }
+  if (dialect == GS && length == 14) bytes[12] = GsChecksum(&bytes[5], 7);
   return bytes;
 }
 

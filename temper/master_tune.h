@@ -6,8 +6,8 @@
 #include <vector>
 
 // Appends today's master-tune message of format (a MidiFormat) for cents already clamped and rounded for
-// it (ClampCents, then RoundCents), byte for byte what the window and the command line write. The engine's
-// state of the last build (TuneMessage, CurrentCents, CurrentHertz) is left as it was.
+// it (ClampCents, then RoundCents), byte for byte what the window and the command line write; nothing for a
+// format outside 0..2.
 void AppendMasterTune(double cents, int format, std::vector<unsigned char>& out);
 
 #endif

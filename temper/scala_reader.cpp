@@ -1,5 +1,7 @@
 #include "temper/scala_reader.h"
 
+#include "engine/ascii.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -177,10 +179,7 @@ ScalaScale ReadScalaScale(const unsigned char* bytes, std::size_t size) {
     unsigned char c = bytes[k];
     if (c == '\n' || (c == '\r' && (k + 1 == size || bytes[k + 1] != '\n'))) ++line;
     if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", c);
-      return Refused(ScalaError::NotText, line,
-                     "control byte " + std::string(hex) + ": the file is not text");
+      return Refused(ScalaError::NotText, line, "control byte " + HexByteText(c) + ": the file is not text");
     }
   }
 

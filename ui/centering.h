@@ -9,7 +9,7 @@
 class CenteringScope {
  public:
   explicit CenteringScope(DWORD threadId);
-  virtual ~CenteringScope();
+  ~CenteringScope();
 
  private:
   CenteringScope(const CenteringScope&);

@@ -15,6 +15,7 @@
 
 #include "cli_fixture.h"
 #include "run_program.h"
+#include "tests/core/worked_tunes.h"
 
 namespace fs = std::filesystem;
 
@@ -51,50 +52,24 @@ std::string SmfOf(const std::string& message) {
          static_cast<char>(track.size()) + track;
 }
 
-struct WorkedExample {
-  const char* option;
-  const char* value;
-  const char* format;
-  const char* cents;
-  const char* hertz;
-  const char* message;
-};
+// The worked tunes of the engine's tests, as the options that ask for them.
+const WorkedTune* const Examples = WorkedTunes;
 
-const WorkedExample Examples[] = {
-    {"--hz", "440", "GS", "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
-    {"--hz", "440", "XG", "0.0", "440.000000", "F0 43 10 4C 00 00 00 00 04 00 00 F7"},
-    {"--hz", "440", "GM2", "0.00", "440.000000", "F0 7F 7F 04 03 00 40 F7"},
-    {"--hz", "442", "GS", "7.9", "442.012404", "F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7"},
-    {"--hz", "442", "XG", "7.9", "442.012404", "F0 43 10 4C 00 00 00 00 04 04 0F F7"},
-    {"--hz", "442", "GM2", "7.85", "441.999639", "F0 7F 7F 04 03 03 45 F7"},
-    {"--cents", "50", "GS", "50.0", "452.892984", "F0 41 10 42 12 40 00 00 00 05 0F 04 28 F7"},
-    {"--cents", "50", "XG", "50.0", "452.892984", "F0 43 10 4C 00 00 00 00 05 0F 04 F7"},
-    {"--cents", "50", "GM2", "50.00", "452.892984", "F0 7F 7F 04 03 00 60 F7"},
-    {"--cents", "-100", "GS", "-100.0", "415.304698", "F0 41 10 42 12 40 00 00 00 00 01 08 37 F7"},
-    {"--cents", "-100", "XG", "-100.0", "415.304698", "F0 43 10 4C 00 00 00 00 00 01 08 F7"},
-    {"--cents", "-100", "GM2", "-100.00", "415.304698", "F0 7F 7F 04 03 00 00 F7"},
-    {"--cents", "-0.5", "GS", "-0.5", "439.872941", "F0 41 10 42 12 40 00 00 00 03 0F 0B 23 F7"},
-    {"--cents", "-0.5", "GM2", "-0.50", "439.872941", "F0 7F 7F 04 03 58 3F F7"},
-    {"--cents", "12.35", "GS", "12.4", "443.162823", "F0 41 10 42 12 40 00 00 00 04 07 0C 29 F7"},
-    {"--cents", "12.35", "GM2", "12.35", "443.150024", "F0 7F 7F 04 03 73 47 F7"},
-    {"--hz", "1000", "GS", "100.0", "466.163762", "F0 41 10 42 12 40 00 00 00 07 0E 08 23 F7"},
-    {"--hz", "1000", "XG", "102.3", "466.783487", "F0 43 10 4C 00 00 00 00 07 0F 0F F7"},
-    {"--hz", "1000", "GM2", "99.99", "466.161069", "F0 7F 7F 04 03 7F 7F F7"},
-    {"--cents", "-102.4", "XG", "-102.4", "414.729362", "F0 43 10 4C 00 00 00 00 00 00 00 F7"},
-};
+const char* OptionOf(const WorkedTune& example) { return example.source == FromHertz ? "--hz" : "--cents"; }
 
 TEST_F(CliBinary, WorkedExamplesOfAllThreeFormats) {
   // One run per pitch with --format all; each row is the line of its format.
   std::map<std::string, ProgramRun> runs;
-  for (const WorkedExample& example : Examples) {
-    std::string key = std::string(example.option) + " " + example.value;
-    if (runs.count(key) == 0) runs[key] = Run({example.option, example.value, "--format", "all"});
+  for (const WorkedTune& example : WorkedTunes) {
+    std::string key = std::string(OptionOf(example)) + " " + example.text;
+    if (runs.count(key) == 0) runs[key] = Run({OptionOf(example), example.text, "--format", "all"});
     const ProgramRun& run = runs[key];
     ASSERT_EQ(run.status, 0) << key << ": " << run.err;
     std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
-    int index = std::string(example.format) == "GS" ? 0 : std::string(example.format) == "XG" ? 1 : 2;
-    EXPECT_EQ(lines[index], Line(example.format, example.cents, example.hertz, example.message)) << key;
+    EXPECT_EQ(lines[example.format],
+              Line(FormatName(example.format), example.cents, example.hertz, example.hex))
+        << key;
   }
 }
 
@@ -173,7 +148,7 @@ TEST_F(CliBinary, FilesHoldExactlyTheBytesOfTheThreeSaveCommands) {
   const std::size_t smfSizes[3] = {42, 40, 36};
   for (int i = 0; i < 3; ++i) {
     std::string tag = tags[i];
-    std::string message = Examples[i].message;
+    std::string message = Examples[i].hex;
     EXPECT_EQ(ReadFile("tune-" + tag + ".mid"), FromHex(smf[i])) << tag;
     EXPECT_EQ(ReadFile("tune-" + tag + ".mid").size(), smfSizes[i]);
     EXPECT_EQ(ReadFile("tune-" + tag + ".syx"), FromHex(message)) << tag;
@@ -232,13 +207,13 @@ TEST_F(CliBinary, OutputKeepsLinksAndTheUsersFilesWithTemporaryLookingNames) {
 #endif
   ProgramRun run = Run({"--hz", "440", "--syx", "tune.syx"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile("tune.syx"), FromHex(Examples[0].message));
+  EXPECT_EQ(ReadFile("tune.syx"), FromHex(Examples[0].hex));
   EXPECT_EQ(ReadFile("tune.syx.sonorel-tmp"), "mine");
   EXPECT_EQ(ReadFile("tune.syx.tmp"), "mine too");
   EXPECT_EQ(Files(), expected);
 #ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(Path("tune.syx")));
-  EXPECT_EQ(ReadFile("elsewhere/tune.syx"), FromHex(Examples[0].message));
+  EXPECT_EQ(ReadFile("elsewhere/tune.syx"), FromHex(Examples[0].hex));
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work" / "elsewhere"), fs::directory_iterator()), 1);
 #endif
 }
@@ -266,18 +241,15 @@ TEST_F(CliPresets, LookupIgnoresLetterCaseAndTakesTheFirstMatch) {
     const char* note;  // part of standard error, "" for none
   };
   const Case cases[] = {
-      {"concert 442", "", {"[Concert 442]  " + Line("GS", "7.9", "442.012404", Examples[3].message)}, ""},
-      {"FINE gm2", "", {"[Fine GM2]  " + Line("GM2", "7.85", "441.999639", Examples[5].message)}, ""},
-      {"No Hz",
-       "",
-       {"[No Hz]  " + Line("GM2", "0.00", "440.000000", Examples[2].message)},
-       "has no Hz value"},
-      {"odd format", "", {"[Odd Format]  " + Line("GS", "100.0", "466.163762", Examples[16].message)}, ""},
+      {"concert 442", "", {"[Concert 442]  " + Line("GS", "7.9", "442.012404", Examples[3].hex)}, ""},
+      {"FINE gm2", "", {"[Fine GM2]  " + Line("GM2", "7.85", "441.999639", Examples[5].hex)}, ""},
+      {"No Hz", "", {"[No Hz]  " + Line("GM2", "0.00", "440.000000", Examples[2].hex)}, "has no Hz value"},
+      {"odd format", "", {"[Odd Format]  " + Line("GS", "100.0", "466.163762", Examples[16].hex)}, ""},
       {"Baroque 415",
        "all",
-       {"[Baroque 415]  " + Line("GS", "-100.0", "415.304698", Examples[9].message),
-        "[Baroque 415]  " + Line("XG", "-100.0", "415.304698", Examples[10].message),
-        "[Baroque 415]  " + Line("GM2", "-100.00", "415.304698", Examples[11].message)},
+       {"[Baroque 415]  " + Line("GS", "-100.0", "415.304698", Examples[9].hex),
+        "[Baroque 415]  " + Line("XG", "-100.0", "415.304698", Examples[10].hex),
+        "[Baroque 415]  " + Line("GM2", "-100.00", "415.304698", Examples[11].hex)},
        ""},
   };
   for (const Case& c : cases) {
@@ -360,7 +332,7 @@ TEST_F(CliBinary, DecodesTheFilesItWrote) {
 }
 
 TEST_F(CliBinary, DecodeReportsBrokenMessagesAndItsExitStatusSaysWhetherOneWasGood) {
-  const std::string gs442 = FromHex(Examples[3].message);
+  const std::string gs442 = FromHex(Examples[3].hex);
   std::string badChecksum = gs442;
   badChecksum[12] = 0x2A;
   std::string highData = gs442;
@@ -411,11 +383,11 @@ TEST_F(CliBinary, SweepPrintsOneResultPerPitchAndFormatAndWritesTheirBytes) {
   ASSERT_EQ(run.status, 0) << run.err;
   std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 9u) << run.out;
-  EXPECT_EQ(lines[0], "-100.000000 cents  " + Line("GS", "-100.0", "415.304698", Examples[9].message));
+  EXPECT_EQ(lines[0], "-100.000000 cents  " + Line("GS", "-100.0", "415.304698", Examples[9].hex));
   EXPECT_EQ(lines[8].find("-99.000000 cents  GM2"), 0u) << lines[8];
   EXPECT_EQ(Files(), (std::set<std::string>{"s-gs.syx", "s-xg.syx", "s-gm2.syx"}));
   EXPECT_EQ(ReadFile("s-gs.syx").size(), 3u * 14u);
-  EXPECT_EQ(ReadFile("s-xg.syx").substr(0, 12), FromHex(Examples[10].message));
+  EXPECT_EQ(ReadFile("s-xg.syx").substr(0, 12), FromHex(Examples[10].hex));
   EXPECT_EQ(ReadFile("s-gm2.syx").size(), 3u * 8u);
 }
 

@@ -1,13 +1,17 @@
 // The companion's pure parts, called directly: the pitch argument rules, output names and the decoder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/decode.h"
 #include "cli/file_output.h"
+#include "cli/json_writer.h"
+#include "cli/option_table.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/ports.h"
 #include "cli/presets.h"
 #include "engine/pitch.h"
 
@@ -80,6 +84,98 @@ TEST(PitchArgument, AcceptsPlainNumbersWithTheirUnitAndRefusesTheRest) {
   }
 }
 
+// Each row of the option table is the whole option: found by its names, listed in --help with its
+// values, and its values are named exactly when it takes some.
+TEST(OptionTable, EveryRowIsFoundAndListedInHelp) {
+  const std::string help = HelpText();
+  for (int i = 0; i < CliOptionCount; ++i) {
+    const CliOptionRow& row = CliOptionRows[i];
+    EXPECT_EQ(FindCliOption(row.name), &row) << row.name;
+    if (row.alias != nullptr) {
+      EXPECT_EQ(FindCliOption(row.alias), &row) << row.alias;
+    }
+    EXPECT_EQ(row.values == 0, row.arguments[0] == '\0') << row.name;
+    std::string label = row.name + std::string(row.arguments[0] != '\0' ? " " : "") + row.arguments;
+    EXPECT_NE(help.find(label + "  "), std::string::npos) << label;
+    std::string firstLine(row.help, std::strcspn(row.help, "\n"));
+    EXPECT_NE(help.find(firstLine + "\n"), std::string::npos) << row.name;
+  }
+  EXPECT_EQ(FindCliOption("--nothing"), nullptr);
+  EXPECT_EQ(FindCliOption("-x"), nullptr);
+}
+
+TEST(OptionTable, ModeOptionsChooseTheirModeAndNameItInMessages) {
+  CliOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--cents", "7.9", "--format", "xg"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Tune);
+  EXPECT_EQ(options.modeOption, "--cents");
+  EXPECT_TRUE(options.formatGiven);
+  ASSERT_TRUE(ParseOptions({"--decode", "x.syx"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Decode);
+  ASSERT_TRUE(ParseOptions({"--list-ports", "-h"}, options, error)) << error;
+  EXPECT_EQ(options.mode, CliMode::Help);
+  EXPECT_FALSE(ParseOptions({"--list", "--decode", "x"}, options, error));
+  EXPECT_EQ(error, "--list and --decode cannot be combined");
+}
+
+TEST(JsonWriter, EscapesQuotesBackslashesAndControlBytesAndPassesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Concert 442", "\"Concert 442\""},
+      {"Quote \"q\" \\ b", "\"Quote \\\"q\\\" \\\\ b\""},
+      {"Tab\there", "\"Tab\\u0009here\""},
+      {std::string("\x00\x1F\x7F", 3), "\"\\u0000\\u001F\x7F\""},
+      {"\x83\x76\x83\x8A", "\"\x83\x76\x83\x8A\""},  // Shift-JIS bytes as they are
+      {"", "\"\""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendJsonString(out, c.first.data(), c.first.size());
+    EXPECT_EQ(out, c.second) << c.first;
+  }
+}
+
+TEST(JsonWriter, PlacesCommasBetweenValuesAtEveryDepth) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
+  json.BeginObject();
+  json.Key("a");
+  json.Integer(-3);
+  json.Key("b");
+  json.BeginArray();
+  json.EndArray();
+  json.Key("c");
+  json.BeginObject();
+  json.EndObject();
+  json.Key("d");
+  json.BeginArray();
+  json.Bool(true);
+  json.Null();
+  json.NumberText("7.85");
+  json.String("x");
+  json.EndArray();
+  json.EndObject();
+  json.BeginObject();
+  json.EndObject();
+  json.Integer(0);
+  json.EndArray();
+  EXPECT_EQ(text, "[{\"a\":-3,\"b\":[],\"c\":{},\"d\":[true,null,7.85,\"x\"]},{},0]");
+}
+
+TEST(PortListJson, NamesAndPathsAreJsonStrings) {
+  std::vector<MidiPort> ports(2);
+  ports[0].index = 0;
+  ports[0].name = "UM-ONE \"A\"";
+  ports[1].index = 1;
+  ports[1].name = "Synth";
+  ports[1].path = "/dev/snd/midiC1D0";
+  EXPECT_EQ(PortListJson(ports),
+            "[{\"index\":0,\"name\":\"UM-ONE \\\"A\\\"\"},"
+            "{\"index\":1,\"name\":\"Synth\",\"path\":\"/dev/snd/midiC1D0\"}]\n");
+  EXPECT_EQ(PortListJson({}), "[]\n");
+}
+
 TEST(OutputNames, FormatTagGoesBeforeTheExtensionOfTheFileName) {
   const char* const cases[][2] = {
       {"tune.mid", "tune-gs.mid"},     {"out/tune.syx", "out/tune-gs.syx"},           {"tune", "tune-gs"},
@@ -87,13 +183,6 @@ TEST(OutputNames, FormatTagGoesBeforeTheExtensionOfTheFileName) {
       {"a.b.mid", "a.b-gs.mid"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithFormatTag(c[0], "gs"), c[1]) << c[0];
-}
-
-TEST(PresetFormat, DecimalRuleReadsLeadingDigitsOnly) {
-  const std::pair<const char*, long> cases[] = {{"2", 2},   {" 2", 2}, {"2x", 2}, {"-1", -1},
-                                                {"abc", 0}, {"", 0},   {"+1", 1}, {"- 1", 0}};
-  for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.first), c.second) << '"' << c.first << '"';
-  EXPECT_GT(DecimalValue("99999999999999999999"), 2);  // far outside 0..2, and no overflow on the way
 }
 
 struct MessageCase {

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
 #include "engine/tune_message.h"
+#include "tests/core/worked_tunes.h"
 
 // Counts every allocation through operator new while a test asks for it.
 static bool CountAllocations = false;
@@ -58,41 +60,13 @@ std::string HexOfMessage() {
   return text;
 }
 
-std::string FormatName(int format) { return format == GS ? "GS" : format == XG ? "XG" : "GM2"; }
-
 // ---------------------------------------------------------------------------------------------------------
-// Worked messages: input field, format, the state left behind and the message text.
+// Worked messages: input field, format, the state left behind and the message text. The worked tunes
+// (worked_tunes.h), then the edges.
 
-struct WorkedRow {
-  TuneSource source;
-  const char* text;
-  int format;
-  const char* cents;
-  const char* hertz;
-  const char* hex;
-};
+typedef WorkedTune WorkedRow;
 
-const WorkedRow WorkedRows[] = {
-    {FromHertz, "440", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
-    {FromHertz, "440", XG, "0.0", "440.000000", "F0 43 10 4C 00 00 00 00 04 00 00 F7"},
-    {FromHertz, "440", GM2, "0.00", "440.000000", "F0 7F 7F 04 03 00 40 F7"},
-    {FromHertz, "442", GS, "7.9", "442.012404", "F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7"},
-    {FromHertz, "442", XG, "7.9", "442.012404", "F0 43 10 4C 00 00 00 00 04 04 0F F7"},
-    {FromHertz, "442", GM2, "7.85", "441.999639", "F0 7F 7F 04 03 03 45 F7"},
-    {FromCents, "50", GS, "50.0", "452.892984", "F0 41 10 42 12 40 00 00 00 05 0F 04 28 F7"},
-    {FromCents, "50", XG, "50.0", "452.892984", "F0 43 10 4C 00 00 00 00 05 0F 04 F7"},
-    {FromCents, "50", GM2, "50.00", "452.892984", "F0 7F 7F 04 03 00 60 F7"},
-    {FromCents, "-100", GS, "-100.0", "415.304698", "F0 41 10 42 12 40 00 00 00 00 01 08 37 F7"},
-    {FromCents, "-100", XG, "-100.0", "415.304698", "F0 43 10 4C 00 00 00 00 00 01 08 F7"},
-    {FromCents, "-100", GM2, "-100.00", "415.304698", "F0 7F 7F 04 03 00 00 F7"},
-    {FromCents, "-0.5", GS, "-0.5", "439.872941", "F0 41 10 42 12 40 00 00 00 03 0F 0B 23 F7"},
-    {FromCents, "-0.5", GM2, "-0.50", "439.872941", "F0 7F 7F 04 03 58 3F F7"},
-    {FromCents, "12.35", GS, "12.4", "443.162823", "F0 41 10 42 12 40 00 00 00 04 07 0C 29 F7"},
-    {FromCents, "12.35", GM2, "12.35", "443.150024", "F0 7F 7F 04 03 73 47 F7"},
-    {FromHertz, "1000", GS, "100.0", "466.163762", "F0 41 10 42 12 40 00 00 00 07 0E 08 23 F7"},
-    {FromHertz, "1000", XG, "102.3", "466.783487", "F0 43 10 4C 00 00 00 00 07 0F 0F F7"},
-    {FromHertz, "1000", GM2, "99.99", "466.161069", "F0 7F 7F 04 03 7F 7F F7"},
-    {FromCents, "-102.4", XG, "-102.4", "414.729362", "F0 43 10 4C 00 00 00 00 00 00 00 F7"},
+const WorkedRow EdgeRows[] = {
     // Unusable text builds the 0-cent message.
     {FromHertz, "", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
     {FromCents, "abc", XG, "0.0", "440.000000", "F0 43 10 4C 00 00 00 00 04 00 00 F7"},
@@ -113,11 +87,6 @@ const WorkedRow WorkedRows[] = {
     {FromCents, "-0.04", GS, "0.0", "440.000000", "F0 41 10 42 12 40 00 00 00 04 00 00 3C F7"},
 };
 
-void PrintTo(const WorkedRow& row, std::ostream* out) {
-  *out << (row.source == FromHertz ? "hertz " : "cents ") << '"' << row.text << "\" "
-       << FormatName(row.format);
-}
-
 class WorkedMessage : public testing::TestWithParam<WorkedRow> {};
 
 TEST_P(WorkedMessage, BuildsMessageAndState) {
@@ -127,12 +96,19 @@ TEST_P(WorkedMessage, BuildsMessageAndState) {
   EXPECT_EQ(Fixed(CurrentHertz, 6), row.hertz);
   EXPECT_EQ(HexOfMessage(), row.hex);
   EXPECT_EQ(TuneMessage.length, row.format == GS ? 14 : row.format == XG ? 12 : 8);
+  // The keystroke's build renders the hex text of the same message.
+  TuneHexText[0] = 'x';
+  ASSERT_TRUE(BuildTuneAndHex(row.source, row.text, row.format));
+  EXPECT_STREQ(TuneHexText, row.hex);
+  EXPECT_EQ(HexOfMessage(), row.hex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WorkedMessage, testing::ValuesIn(WorkedRows),
-                         [](const testing::TestParamInfo<WorkedRow>& info) {
-                           return "Row" + std::to_string(info.index) + FormatName(info.param.format);
-                         });
+std::string RowName(const testing::TestParamInfo<WorkedRow>& info) {
+  return "Row" + std::to_string(info.index) + std::string(FormatName(info.param.format));
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, WorkedMessage, testing::ValuesIn(WorkedTunes), RowName);
+INSTANTIATE_TEST_SUITE_P(Edges, WorkedMessage, testing::ValuesIn(EdgeRows), RowName);
 
 TEST(BuildTuneMessage, FormatOutsideRangeKeepsPreviousMessage) {
   ASSERT_TRUE(BuildTuneMessage(FromHertz, "442", XG));
@@ -140,6 +116,10 @@ TEST(BuildTuneMessage, FormatOutsideRangeKeepsPreviousMessage) {
   for (int format : {-1, 3, 100}) {
     EXPECT_FALSE(BuildTuneMessage(FromHertz, "446", format));
     EXPECT_EQ(TuneMessage.length, 12);
+    EXPECT_EQ(HexOfMessage(), before);
+    std::strcpy(TuneHexText, "old");
+    EXPECT_FALSE(BuildTuneAndHex(FromHertz, "446", format));
+    EXPECT_STREQ(TuneHexText, "");
     EXPECT_EQ(HexOfMessage(), before);
   }
 }
@@ -194,28 +174,6 @@ TEST(BuildTuneMessage, Gm2EncodesEveryHundredth) {
     ASSERT_LT(TuneMessage.bytes[5], 0x80);
     ASSERT_LT(TuneMessage.bytes[6], 0x80);
   }
-}
-
-// Every value a commit can leave builds the same message and state from the number as from its text.
-TEST(BuildTuneMessage, FromRoundedCentsAsFromTheirText) {
-  for (int format = 0; format < MidiFormatCount; ++format) {
-    const double step = format == GM2 ? 0.01 : 0.1;
-    for (double raw = CentsRange[format].minimum - 1; raw <= CentsRange[format].maximum + 1;
-         raw += step / 2) {
-      const double cents = RoundCents(ClampCents(raw, format), format);
-      char text[FixedTextSize];
-      FormatFixed(cents, CentsRange[format].decimals, text, sizeof text);
-      ASSERT_TRUE(BuildTuneMessage(FromCents, text, format));
-      const std::string fromText = HexOfMessage();
-      const double centsFromText = CurrentCents;
-      const double hertzFromText = CurrentHertz;
-      ASSERT_TRUE(BuildTuneMessageFromCents(cents, format));
-      ASSERT_EQ(HexOfMessage(), fromText) << text << " in " << FormatName(format);
-      ASSERT_EQ(CurrentCents, centsFromText) << text;
-      ASSERT_EQ(CurrentHertz, hertzFromText) << text;
-    }
-  }
-  EXPECT_FALSE(BuildTuneMessageFromCents(0.0, 3));
 }
 
 TEST(BuildTuneMessage, GsChecksumAtRangeEnds) {
@@ -530,7 +488,7 @@ TEST_F(FastAndExactText, AgreeOnEveryKindOfDouble) {
 }
 
 // RoundCents reads the rounded value from the integer the text is made of instead of reading the text:
-// the same double, negative zero included, for every value.
+// the same double, negative zero included, for every value; the text it writes beside is the result's.
 TEST_F(FastAndExactText, RoundCentsGivesTheDoubleOfTheText) {
   const long samples = Samples();
   long checked = 0;
@@ -548,6 +506,11 @@ TEST_F(FastAndExactText, RoundCentsGivesTheDoubleOfTheText) {
           double rounded = RoundCents(near, format);
           ASSERT_TRUE(std::memcmp(&rounded, &expected, sizeof rounded) == 0)
               << std::hexfloat << near << " in format " << format << ": " << rounded << ", text " << exact_;
+          // The text written beside: the one FormatFixed writes for the result.
+          double again = RoundCents(near, format, fast_, sizeof fast_);
+          ASSERT_TRUE(std::memcmp(&again, &expected, sizeof again) == 0) << std::hexfloat << near;
+          FormatFixedExact(expected, CentsRange[format].decimals, exact_, sizeof exact_);
+          ASSERT_STREQ(fast_, exact_) << std::hexfloat << near << " in format " << format;
           ++checked;
         }
       }
@@ -602,6 +565,37 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseRow{"-infinity", false, 0.0}, ParseRow{"NAN", false, 0.0}, ParseRow{".", false, 0.0},
                     ParseRow{"-", false, 0.0}, ParseRow{"+", false, 0.0}, ParseRow{"- 5", false, 0.0},
                     ParseRow{"e5", false, 0.0}, ParseRow{",5", false, 0.0}));
+
+// Short decimals are converted without strtod (a whole number and a power of ten, one exact operation);
+// every text must read as the same double as strtod reads it.
+TEST(ParseText, ShortDecimalsReadAsStrtodReadsThem) {
+  std::mt19937_64 random(442);
+  const char* const exponents[] = {"", "", "", "e0", "e5", "E-7", "e+22", "e-22", "e23", "e-23", "e300"};
+  long checked = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = (random() % 3 == 0) ? "-" : "";
+    int whole = static_cast<int>(random() % 12);
+    int fraction = static_cast<int>(random() % 12);
+    for (int k = 0; k < whole; ++k) text += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || random() % 2 == 0) text += '.';
+    for (int k = 0; k < fraction; ++k) text += static_cast<char>('0' + random() % 10);
+    if (whole + fraction == 0) text += '5';
+    text += exponents[random() % (sizeof exponents / sizeof exponents[0])];
+    double value = 0;
+    ASSERT_TRUE(ParseNumber(text.c_str(), &value)) << text;
+    double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << ": " << std::hexfloat << value;
+    ++checked;
+  }
+  // Around 2^53, where the whole number stops being exact, and the powers of ten at the ends of the table.
+  for (const char* text : {"9007199254740991", "9007199254740992", "9007199254740993", "900719925474099.3",
+                           "9007199254740993e-22", "1e22", "1e-22", "123456789e22", "0.1", "0.3"}) {
+    double value = 0;
+    ASSERT_TRUE(ParseNumber(text, &value));
+    EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+  }
+  EXPECT_EQ(checked, 200000);
+}
 
 TEST(ParseText, NullTextFails) {
   double value = 1.0;
@@ -693,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Round,
                                          CentsRow{99.96, GS, 100.0}));
 
 // ---------------------------------------------------------------------------------------------------------
-// The keystroke path works in fixed buffers only.
+// The keystroke path, the window's and the core call's, works in fixed buffers only.
 
 TEST(Keystroke, AllocatesNothing) {
   const char* texts[] = {
@@ -712,13 +706,15 @@ TEST(Keystroke, AllocatesNothing) {
         for (TuneSource source : {FromHertz, FromCents}) {
           built += BuildTuneMessage(source, text, format);
           FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
+          built += TuneOfText(source, text, format).messageLength > 0;
+          built += BuildTuneAndHex(source, text, format);
         }
       }
     }
   }
   CountAllocations = false;
   EXPECT_EQ(AllocationCount, 0);
-  EXPECT_EQ(built, 50 * 12 * MidiFormatCount * 2);
+  EXPECT_EQ(built, 3 * 50 * 12 * MidiFormatCount * 2);
   // The counter does count: a real allocation is seen.
   CountAllocations = true;
   std::vector<int>* probe = new std::vector<int>(10);

@@ -262,8 +262,72 @@ TEST(SerializeTest, TotalSizeListsEveryTrack) {
   EXPECT_EQ(14u + 12 + 8 + 20, TotalSize(sequence, true, nullptr));
 }
 
+// ---- The SMF image of given messages
+
+Bytes ImageOf(const std::vector<Bytes>& messages, const std::vector<std::uint32_t>& deltas) {
+  std::vector<TimedSysex> timed;
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    timed.push_back(TimedSysex{messages[i].data(), messages[i].size(), deltas[i]});
+  return TuneSmfImage(timed);
+}
+
+TEST(TuneSmfImage, EachMessageAfterItsDeltaTime) {
+  Bytes gm2 = Hex("F0 7F 7F 04 03 00 40 F7");
+  Bytes xg = Hex("F0 43 10 4C 00 00 00 00 04 00 00 F7");
+  Bytes gs = Hex("F0 41 10 42 12 40 00 00 00 04 00 00 3C F7");
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 2F "
+                "00 F0 07 7F 7F 04 03 00 40 F7 | 81 48 F0 0B 43 10 4C 00 00 00 00 04 00 00 F7 | "
+                "81 80 00 F0 0D 41 10 42 12 40 00 00 00 04 00 00 3C F7 | 00 FF 2F 00"),
+            ImageOf({gm2, xg, gs}, {0, 200, 0x4000}));
+  // All at tick 0: the bytes of the window's save of the same messages one after another.
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 1C "
+                "00 F0 07 7F 7F 04 03 00 40 F7 00 F0 0B 43 10 4C 00 00 00 00 04 00 00 F7 00 FF 2F 00"),
+            ImageOf({gm2, xg}, {0, 0}));
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 04 00 FF 2F 00"),
+            ImageOf({}, {}));
+}
+
+TEST(TuneSmfImage, SysexAtTickZeroEndsAMessageAtEveryF7) {
+  Bytes run = Hex("F0 7F 7F 04 03 00 40 F7 F0 43 10 4C 00 00 00 00 04 00 00 F7 F0 41 10");
+  std::vector<TimedSysex> messages = SysexAtTickZero(run.data(), run.size());
+  ASSERT_EQ(2u, messages.size());
+  EXPECT_EQ(run.data(), messages[0].bytes);
+  EXPECT_EQ(8u, messages[0].length);
+  EXPECT_EQ(run.data() + 8, messages[1].bytes);
+  EXPECT_EQ(12u, messages[1].length);
+  EXPECT_EQ(0u, messages[0].delta + messages[1].delta);
+  EXPECT_TRUE(SysexAtTickZero(run.data(), 7).empty());
+}
+
 // ---- The SMF image of the tune message
 
+TEST(TuneSmfImage, ImagesOfThe440HertzMessages) {
+  const struct {
+    const char* message;
+    const char* image;
+  } cases[] = {
+      {"F0 41 10 42 12 40 00 00 00 04 00 00 3C F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D 41 10 42 12 40 00 00 00 "
+       "04 "
+       "00 00 3C F7 00 FF 2F 00"},
+      {"F0 43 10 4C 00 00 00 00 04 00 00 F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 12 00 F0 0B 43 10 4C 00 00 00 00 04 "
+       "00 "
+       "00 F7 00 FF 2F 00"},
+      {"F0 7F 7F 04 03 00 40 F7",
+       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E 00 F0 07 7F 7F 04 03 00 40 F7 00 "
+       "FF "
+       "2F 00"},
+  };
+  for (const auto& c : cases) {
+    Bytes message = Hex(c.message);
+    Bytes image = ImageOf({message}, {0});
+    EXPECT_EQ(message.size() + 28, image.size()) << c.message;
+    EXPECT_EQ(Hex(c.image), image) << c.message;
+  }
+}
+
+// The window's save builds the image of TuneMessage, whatever it holds.
 class TuneSmfTest : public ::testing::Test {
  protected:
   void SetUp() override { saved = TuneMessage; }
@@ -285,32 +349,6 @@ class TuneSmfTest : public ::testing::Test {
   TuneMessageBuffer saved;
 };
 
-TEST_F(TuneSmfTest, ImagesOfThe440HertzMessages) {
-  const struct {
-    const char* message;
-    const char* image;
-  } cases[] = {
-      {"F0 41 10 42 12 40 00 00 00 04 00 00 3C F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D 41 10 42 12 40 00 00 00 "
-       "04 "
-       "00 00 3C F7 00 FF 2F 00"},
-      {"F0 43 10 4C 00 00 00 00 04 00 00 F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 12 00 F0 0B 43 10 4C 00 00 00 00 04 "
-       "00 "
-       "00 F7 00 FF 2F 00"},
-      {"F0 7F 7F 04 03 00 40 F7",
-       "4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E 00 F0 07 7F 7F 04 03 00 40 F7 00 "
-       "FF "
-       "2F 00"},
-  };
-  for (const auto& c : cases) {
-    SetMessage(c.message);
-    Bytes image = Image();
-    EXPECT_EQ(Hex(c.message).size() + 28, image.size()) << c.message;
-    EXPECT_EQ(Hex(c.image), image) << c.message;
-  }
-}
-
 TEST_F(TuneSmfTest, EmptyMessageGivesEndOfTrackOnly) {
   TuneMessage.length = 0;
   EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 04 00 FF 2F 00"), Image());
@@ -330,6 +368,9 @@ TEST_F(TuneSmfTest, ReplacesPreviousImage) {
   EXPECT_EQ(36u, BuildSmfImage(image));
   EXPECT_EQ(36u, image.Size());
   EXPECT_EQ(36u, image.Capacity());
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 0E "
+                "00 F0 07 7F 7F 04 03 00 40 F7 00 FF 2F 00"),
+            Contents(image));
 }
 
 }  // namespace

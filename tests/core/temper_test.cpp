@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
 #include "hex_bytes.h"
 #include "temper/notes.h"
@@ -544,8 +545,8 @@ TEST(TuningSet, MasterTuneFirstThenTheScaleTuningWithTheirGaps) {
     request.gapMs = c.gapMs;
     TuningSet set = BuildTuningSet(request);
     ASSERT_EQ(set.messages.size(), c.count) << c.format;
-    ASSERT_TRUE(BuildTuneMessageFromCents(7.9, c.format));
-    Bytes master(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
+    CommittedTune tune = TuneOfValue(FromCents, 7.9, c.format);
+    Bytes master(tune.message, tune.message + tune.messageLength);
     EXPECT_EQ(Bytes(set.bytes.begin(), set.bytes.begin() + set.messages[0].length), master);
     std::size_t next = 0;
     for (const TuningMessage& m : set.messages) {
@@ -578,19 +579,17 @@ TEST(TuningSet, EqualTemperamentIsTodaysSingleMessageAndText) {
         request.parts = 0;
         TuningSet set = BuildTuningSet(request);
         ASSERT_EQ(set.refusal, TuningRefusal::None);
-        ASSERT_TRUE(BuildTuneMessageFromCents(committed, format));
-        EXPECT_EQ(set.bytes, Bytes(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length));
+        CommittedTune tune = TuneOfValue(FromCents, committed, format);
+        EXPECT_EQ(set.bytes, Bytes(tune.message, tune.message + tune.messageLength));
         ASSERT_EQ(set.messages.size(), 1u);
-        char today[TuneBufferSize];
-        FormatTuneHex(TuneMessage.bytes, TuneMessage.length, today, sizeof today);
-        EXPECT_EQ(TuningSetHex(set), today);
+        EXPECT_EQ(TuningSetHex(set), tune.hexText);
       }
     }
   }
 }
 
 TEST(TuningSet, LeavesTheEnginesLastBuildAlone) {
-  ASSERT_TRUE(BuildTuneMessageFromCents(-12.5, XG));
+  ASSERT_TRUE(BuildTuneMessage(FromCents, "-12.5", XG));
   TuneMessageBuffer before = TuneMessage;
   TuningRequest request = Request(GS, W3OnC(), DefaultParts);
   request.masterCents = 7.9;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/json_writer.h"
+#include "cli/number_text.h"
 #include "cli/option_table.h"
 #include "engine/ascii.h"
 #include "engine/midi_format.h"
@@ -104,7 +105,7 @@ const char* KindName(const DecodeReport& report) {
 
 std::string FixedText(double value, int decimals) {
   char text[FixedTextSize];
-  FormatFixed(value, decimals, text, sizeof text);
+  FormatCliNumber(value, decimals, text, sizeof text);
   return text;
 }
 
@@ -117,7 +118,7 @@ std::string ResultLine(const CommittedTune& result, const ResultLabel& label) {
 void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label) {
   if (label.hasInput) {
     char input[FixedTextSize + 8];
-    std::size_t length = FormatFixed(label.input, 6, input, FixedTextSize);
+    std::size_t length = FormatCliNumber(label.input, 6, input, FixedTextSize);
     const char* unit = label.inputInHertz ? " Hz  " : " cents  ";
     std::size_t unitLength = std::strlen(unit);
     std::memcpy(input + length, unit, unitLength);
@@ -160,7 +161,7 @@ void WriteResultJson(JsonWriter& json, const CommittedTune& result, const Result
   json.BeginObject();
   if (label.hasInput) {
     char input[FixedTextSize];
-    FormatFixed(label.input, 6, input, sizeof input);
+    FormatCliNumber(label.input, 6, input, sizeof input);
     json.Key("input");
     json.NumberText(input);
   }

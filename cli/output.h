@@ -19,7 +19,7 @@ struct ResultLabel {
   std::string preset;  // empty: none
 };
 
-// FormatFixed into a string.
+// FormatCliNumber into a string (fixed-point, or the short form of a huge value).
 std::string FixedText(double value, int decimals);
 
 // One text line per result: format, cents, hertz and the message, e.g.

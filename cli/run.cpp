@@ -184,6 +184,7 @@ int RunList(const CliOptions& options, std::FILE* out, std::FILE* err) {
   IniFile presets;
   if (!LoadPresets(options, presets, err)) return ExitUsage;
   std::vector<PresetEntry> entries = ListPresets(presets);
+  if (entries.empty()) Print(err, "sonorel-cli: note: no presets in \"" + options.presetsPath + "\"\n");
   std::vector<CommittedTune> results;
   for (const PresetEntry& entry : entries)
     results.push_back(TuneOfText(FromHertz, entry.hzText.c_str(), entry.format));

@@ -16,7 +16,8 @@ struct ResultLabel {
   bool hasInput = false;
   double input = 0.0;
   bool inputInHertz = true;
-  std::string preset;  // empty: none
+  std::string preset;      // as printed; empty: none
+  std::string presetUtf8;  // the same in UTF-8, for JSON
 };
 
 // FormatCliNumber into a string (fixed-point, or the short form of a huge value).

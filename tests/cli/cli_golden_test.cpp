@@ -4,6 +4,7 @@
 // golden/regenerate.sh): only on purpose, and only from a native build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "cli_fixture.h"
 #include "files/file_error.h"
 #include "run_program.h"
+#include "strict_json.h"
 
 namespace fs = std::filesystem;
 
@@ -174,7 +176,14 @@ TEST_F(CliGolden, EveryRowGivesItsStoredOutcome) {
   for (const GoldenRow& row : rows) {
     ASSERT_EQ(seen[row.name]++, 0) << "cases.txt:" << row.line << ": the name " << row.name << " again";
     PlaceFixtures(fixtures);
-    std::string outcome = Outcome(Run(row.args, row.input), fixtures);
+    ProgramRun run = Run(row.args, row.input);
+    // JSON text is UTF-8, whatever the names in it were written in and on every system.
+    std::string problem;
+    bool json = std::find(row.args.begin(), row.args.end(), "--json") != row.args.end();
+    if (json && !run.out.empty()) {
+      EXPECT_TRUE(StrictJson::Check(run.out, problem)) << "cases.txt:" << row.line << ": " << problem;
+    }
+    std::string outcome = Outcome(run, fixtures);
     const fs::path expected = GoldenDir() / "expected" / row.name;
     if (updating) {
       WriteBytes(expected, outcome);

@@ -294,7 +294,12 @@ TEST_F(CliPresetNames, AJapaneseWindowsFileIsListedAndChosenByNameInTheSystemsTe
 }
 
 TEST_F(CliPresetNames, JsonHoldsTheNamesInUtf8OnEverySystem) {
-  ProgramRun list = Run({"--presets", "Preset.ini", "--list", "--json"});
+  // Guessed on Linux, the system's code page on a Japanese Windows; a Western Windows reads its own code page
+  // unless it is told the file's.
+  std::vector<std::string> args = {"--presets", "Preset.ini", "--list", "--json"};
+  if (SystemCodePage() != 0 && SystemCodePage() != CodePageShiftJis)
+    args.insert(args.end(), {"--presets-encoding", "cp932"});
+  ProgramRun list = Run(args);
   ASSERT_EQ(list.status, 0) << list.err;
   std::string problem;
   EXPECT_TRUE(StrictJson::Check(list.out, problem)) << problem;

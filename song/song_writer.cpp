@@ -113,7 +113,8 @@ struct SetPiece {
   std::size_t length;
   int gapMs;  // after it
   ScaleKey key;
-  bool placed = false;  // written where one of the same kind and part was
+  bool placed = false;   // written where one of the same kind and part was
+  bool changed = false;  // and that one had other bytes
 };
 
 // An event to insert into the track, at its tick.
@@ -298,10 +299,10 @@ void PlanFoundScaleTuning(const Bytes& found, const SmfEventView& event, bool se
     plan.notes.push_back(note);
     return;
   }
-  if (!piece->placed) ++plan.scaleReplaced;
   piece->placed = true;
   Bytes replacement = WithDevice(piece->bytes, piece->length, dialect, DeviceOr(found[2], dialect));
   if (replacement == found) return;
+  piece->changed = true;
   SongEdit edit;
   edit.offset = event.statusOffset + 1;
   edit.removed = event.end - edit.offset;
@@ -417,6 +418,10 @@ bool Plan(const unsigned char* song, std::size_t size, int dialect, std::vector<
     track = masterEvent->track;
     anchor = masterEvent->offset;
     firstIndex = 1;
+  }
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    plan.scaleReplaced += pieces[k].placed;
+    plan.scaleUnchanged += pieces[k].placed && !pieces[k].changed;
   }
   std::uint64_t tick = plan.tick;
   int gapMs = pieces[0].gapMs;

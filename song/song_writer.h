@@ -92,6 +92,7 @@ struct SongPlan {
   // The scale-tuning messages of a tuning set; all 0 for a master tune alone.
   int scaleMessages = 0;             // in the set
   int scaleReplaced = 0;             // written where one of the same kind and part was
+  int scaleUnchanged = 0;            // of those, the ones already there byte for byte
   int scaleInserted = 0;             // inserted after the master tune, in its track
   int scaleTrack = 0;                // 1-based: the track of the inserted ones
   std::uint64_t scaleFirstTick = 0;  // the ticks of the first and the last inserted one

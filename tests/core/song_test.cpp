@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
 #include "engine/tune_recognizer.h"
 #include "files/byte_buffer.h"
 #include "smf/smf_reader.h"
 #include "smf/tune_smf.h"
+#include "song/song_words.h"
 #include "song/song_writer.h"
 #include "temper/tuning_set.h"
 #include "tests/core/hex_bytes.h"
@@ -655,6 +657,7 @@ TEST(SongWriterTest, TuningSetsAsATableOfSongs) {
     EXPECT_EQ(plan.tick, c.tick) << c.name;
     EXPECT_EQ(plan.scaleMessages, 2) << c.name;
     EXPECT_EQ(plan.scaleReplaced, c.scaleReplaced) << c.name;
+    EXPECT_EQ(plan.scaleUnchanged, 0) << c.name;
     EXPECT_EQ(plan.scaleInserted, c.scaleInserted) << c.name;
     EXPECT_EQ(plan.scaleTrack, c.track) << c.name;
     EXPECT_EQ(plan.scaleFirstTick, c.scaleFirstTick) << c.name;
@@ -667,6 +670,7 @@ TEST(SongWriterTest, TuningSetsAsATableOfSongs) {
     SongPlan again = PlanSongTuningSet(written.data(), written.size(), GS, set);
     EXPECT_TRUE(again.edits.empty()) << c.name;
     EXPECT_EQ(again.scaleReplaced, 2) << c.name;
+    EXPECT_EQ(again.scaleUnchanged, 2) << c.name;
     EXPECT_EQ(again.scaleInserted, 0) << c.name;
   }
 }
@@ -808,6 +812,68 @@ TEST(SongWriterTest, ARefusedSetIsNoMessage) {
   SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, refused);
   EXPECT_EQ(plan.refusal, SongRefusal::NoMessage);
   EXPECT_TRUE(plan.edits.empty());
+}
+
+// ---- The words of a plan
+
+TEST(SongWordsTest, TheScaleTuningOfAPlanInWords) {
+  SongPlan plan;
+  plan.dialect = GS;
+  EXPECT_EQ(SongScaleText(plan), "");  // a master tune alone
+  const struct {
+    int dialect, messages, replaced, unchanged, inserted;
+    std::uint64_t first, last;
+    const char* text;
+  } cases[] = {
+      {GS, 15, 0, 0, 15, 68, 348,
+       "GS scale tuning, 15 messages: inserted in track 2 from tick 68 to tick 348"},
+      {XG, 12, 12, 0, 0, 0, 0, "XG scale tuning, 12 messages: replaced where they were"},
+      {GM2, 1, 1, 1, 0, 0, 0, "MTS scale tuning, 1 message: already in the song, unchanged"},
+      {GM2, 1, 0, 0, 1, 60, 60, "MTS scale tuning, 1 message: inserted in track 2 at tick 60"},
+      {GS, 15, 5, 2, 10, 10, 20,
+       "GS scale tuning, 15 messages: 2 already in the song, 3 replaced where they were, 10 inserted in "
+       "track 2 "
+       "from tick 10 to tick 20"},
+  };
+  for (const auto& c : cases) {
+    plan.dialect = c.dialect;
+    plan.scaleMessages = c.messages;
+    plan.scaleReplaced = c.replaced;
+    plan.scaleUnchanged = c.unchanged;
+    plan.scaleInserted = c.inserted;
+    plan.scaleTrack = 2;
+    plan.scaleFirstTick = c.first;
+    plan.scaleLastTick = c.last;
+    EXPECT_EQ(SongScaleText(plan), c.text);
+  }
+}
+
+TEST(SongWordsTest, EveryNoteInWords) {
+  Bytes song =
+      Song(0, 480,
+           {WithSet("00 RESET | 00 F0 08 43 10 4C 08 00 41 41 F7 | "
+                    "00 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | "
+                    "00 F0 20 7F 7F 08 09 00 00 03 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 "
+                    "00 40 00 40 00 40 00 F7 | 00 F0 0B 43 10 4C 00 00 00 00 04 00 00 F7 | "
+                    "28 90 3C 64 | 01 ST1 | 00 FF 2F 00")});
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, SetOf(GS, 0x0003));
+  EXPECT_EQ(
+      SongNoteTexts(plan),
+      (std::vector<std::string>{
+          "the XG scale tuning of part 1 in track 1 at tick 0 is left as it is (another dialect)",
+          "the GS scale tuning of part 10 in track 1 at tick 0 is left as it is (not one the set writes)",
+          "the MTS scale tuning of channels 1,2 in track 1 at tick 0 is left as it is (another dialect)",
+          "the XG master tune in track 1 at tick 0 is left as it is (another dialect)",
+          "the GS scale tuning of part 1 in track 1 at tick 41 is left as it is (after the first note)",
+          "the first note (track 1 at tick 40) comes less than 50 ms after the reset: the tune is at the "
+          "note's tick, and a module may not be retuned in time",
+          "the first note (track 1 at tick 40) comes too soon for the whole set: 2 messages of scale tuning "
+          "are at its tick, before it, and a module may not be retuned in time",
+      }));
+  CommittedTune tune = TuneOfValue(FromHertz, 442.0, GS);
+  EXPECT_EQ(SongPlanText(tune, plan),
+            "GS master tune 7.9 cents (442.012404 Hz) inserted in track 1 at tick 40, after GS Reset");
+  EXPECT_EQ(SongScaleText(plan), "GS scale tuning, 2 messages: inserted in track 1 at tick 40");
 }
 
 }  // namespace

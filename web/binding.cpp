@@ -245,6 +245,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_send_list(const char* hertz, int all) {
   Messages.clear();
   Gaps.clear();
   if (!all) {
+    Reason = Set.reason;
     AddMessages(Set);
     return static_cast<int>(Messages.size());
   }

@@ -380,8 +380,12 @@ class TemperamentTest(BrowserTest):
                 for kind in ('mid', 'syx', 'txt'):
                     self.assertEqual(b.download(f'save-{kind}', f'tune-{format_}.{kind}'), expected[kind], kind)
                 if temperament == 'equal':
-                    self.assertEqual(b.text('hex'), cli_line('--hz', hertz, '--format', format_)[2],
-                                     'equal temperament: the master tune alone')
+                    # The master tune alone: the command line's own files, whatever made the expected ones.
+                    with tempfile.TemporaryDirectory() as folder:
+                        paths = {kind: Path(folder, f'tune.{kind}') for kind in ('mid', 'syx', 'txt')}
+                        cli('--hz', hertz, '--format', format_, *[a for kind, path in paths.items()
+                                                                  for a in (f'--{kind}', str(path))])
+                        self.assertEqual(expected, {kind: path.read_bytes() for kind, path in paths.items()})
 
     def test_the_chart_shows_each_offset_as_written(self):
         b = self.browser

@@ -418,7 +418,7 @@ class TemperamentTest(BrowserTest):
                 self.assertEqual(status, 2)
                 b.choose_file('scala-file', path)
                 WebDriverWait(b.driver, 5).until(lambda d: b.text('temper-status'))
-                self.assertEqual(b.text('temper-status'), f'Cannot use the .scl file "{name}": {reason}')
+                self.assertEqual(b.text('temper-status'), f'{name}: cannot be used. {reason}')
                 self.assertEqual((b.value('temperament'), b.text('hex')), ('werckmeister3', hex_before),
                                  'the choice before stays')
                 b.choose_temperament('equal')  # any change of the controls clears the line

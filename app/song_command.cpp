@@ -104,6 +104,9 @@ std::string PlanText(const std::string& name, const SongPlan& plan) {
       case SongNoteKind::EndOfTrackMoved:
         text += "\r\n" + Formatted(IDS_SONG_END_MOVED, {noteTrack, noteTick});
         break;
+      case SongNoteKind::ScaleLeftAlone:
+      case SongNoteKind::SetAtFirstNote:
+        break;  // the window writes the master tune alone and leaves scale tuning as it finds it
     }
   }
   return text;

@@ -7,23 +7,13 @@
 #include "engine/ascii.h"
 #include "engine/midi_format.h"
 #include "engine/tune_recognizer.h"
+#include "song/song_words.h"
 
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-std::string Place(int track, unsigned long long tick) {
-  return "track " + std::to_string(track) + " at tick " + std::to_string(tick);
-}
-
-bool HasNote(const SongPlan& plan, SongNoteKind kind) {
-  for (const SongNote& note : plan.notes) {
-    if (note.kind == kind) return true;
-  }
-  return false;
-}
 
 // What happened to one song: its plans (one per format) or why it failed, and where it went.
 struct SongOutcome {
@@ -141,48 +131,6 @@ void WriteOutcomeJson(JsonWriter& json, const CliOptions& options, const std::ve
 }
 
 }  // namespace
-
-std::string SongPlanText(const CommittedTune& result, const SongPlan& plan) {
-  std::string text = std::string(FormatName(result.format)) + " master tune " + result.centsText +
-                     " cents (" + result.hertzText + " Hz)";
-  if (plan.device != UsualDevice(result.format))
-    text += ", device " + HexByteText(static_cast<unsigned char>(plan.device)) + ",";
-  std::string place = Place(plan.track, plan.tick);
-  if (plan.inserted) {
-    text += " inserted in " + place;
-    if (plan.resetName.empty()) return text + " (no reset message before the first note)";
-    return text + (HasNote(plan, SongNoteKind::NoRoom) ? ", after " : ", 50 ms after ") + plan.resetName;
-  }
-  if (plan.edits.empty()) return text + " already in " + place + ", unchanged";
-  if (plan.replacedCount == 1) return text + " replaced in " + place;
-  return text + " replaced in " + std::to_string(plan.replacedCount) + " places, the first in " + place;
-}
-
-std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
-  std::vector<std::string> texts;
-  for (const SongNote& note : plan.notes) {
-    std::string place = Place(note.track, note.tick);
-    switch (note.kind) {
-      case SongNoteKind::LeftAlone:
-        texts.push_back(std::string("the ") + FormatName(note.dialect) + " master tune in " + place +
-                        " is left as it is (" +
-                        (note.afterNotes ? "after the first note" : "another dialect") + ")");
-        break;
-      case SongNoteKind::NoRoom:
-        texts.push_back(
-            "the first note (" + place +
-            ") comes less than 50 ms after the reset: the tune is at the note's tick, and a module "
-            "may not be retuned in time");
-        break;
-      case SongNoteKind::EndOfTrackMoved:
-        texts.push_back("track " + std::to_string(note.track) + " ended at tick " +
-                        std::to_string(note.tick) +
-                        ", before the tune: its End of Track now follows the tune");
-        break;
-    }
-  }
-  return texts;
-}
 
 int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
                    std::FILE* err) {

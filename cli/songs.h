@@ -17,10 +17,4 @@
 int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
                    std::FILE* err);
 
-// The report line of one plan without its line end, e.g. "GS master tune 7.9 cents (442.012404 Hz)
-// inserted in track 1 at tick 24, 50 ms after GS Reset".
-std::string SongPlanText(const CommittedTune& result, const SongPlan& plan);
-// The warnings of a plan, in words.
-std::vector<std::string> SongNoteTexts(const SongPlan& plan);
-
 #endif

@@ -29,6 +29,17 @@ std::vector<unsigned char> TuneSmfImage(const std::vector<TimedSysex>& messages)
   return std::vector<unsigned char>(image.Data(), image.Data() + image.Size());
 }
 
+std::vector<unsigned char> TuningSetSmfImage(const TuningSet& set) {
+  std::vector<TimedSysex> timed;
+  timed.reserve(set.messages.size());
+  std::uint32_t delta = 0;
+  for (const TuningMessage& message : set.messages) {
+    timed.push_back(TimedSysex{set.bytes.data() + message.offset, message.length, delta});
+    delta = GapTicks(message.gapMs, TuneSmfDivision, DefaultTempo);
+  }
+  return TuneSmfImage(timed);
+}
+
 std::vector<TimedSysex> SysexAtTickZero(const unsigned char* bytes, std::size_t length) {
   std::vector<TimedSysex> messages;
   std::size_t start = 0;

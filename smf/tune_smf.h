@@ -1,4 +1,5 @@
-// The Standard MIDI File of master-tune messages, as the save commands write it.
+// The Standard MIDI File of tunes: master-tune messages as the save commands write them, and a whole tuning
+// set with its messages spaced by their gaps.
 #ifndef SONOREL_SMF_TUNE_SMF_H
 #define SONOREL_SMF_TUNE_SMF_H
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "files/byte_buffer.h"
+#include "temper/tuning_set.h"
 
 // Ticks per quarter note of a tune file.
 const std::uint16_t TuneSmfDivision = 120;
@@ -25,6 +27,11 @@ std::vector<unsigned char> TuneSmfImage(const std::vector<TimedSysex>& messages)
 // The messages of a run of bytes, all at delta 0: every F7 ends one, and bytes after the last F7 belong to
 // none. The messages point into bytes.
 std::vector<TimedSysex> SysexAtTickZero(const unsigned char* bytes, std::size_t length);
+
+// The .mid of a tuning set: its messages in order, each GapTicks(the gap of the message before it) after that
+// one at TuneSmfDivision and the default tempo, then End of Track at delta 0. The master tune alone (equal
+// temperament) gives the window's save of that message, byte for byte.
+std::vector<unsigned char> TuningSetSmfImage(const TuningSet& set);
 
 // The window's save: TuneSmfImage(SysexAtTickZero(TuneMessage)), one event per F7-terminated message of
 // TuneMessage. Replaces the content of image (allocated once, exactly) and returns its size.

@@ -125,8 +125,18 @@ std::string TuningSetHex(const TuningSet& set, const char* separator) {
 }
 
 std::uint32_t GapTicks(int gapMs, std::uint16_t division, std::uint32_t tempo) {
-  if (gapMs <= 0 || tempo == 0) return 0;
-  std::uint64_t scaled = static_cast<std::uint64_t>(gapMs) * 1000u * division;  // below 2^63
-  std::uint64_t ticks = (scaled + tempo - 1) / tempo;
+  if (gapMs <= 0) return 0;
+  const std::uint64_t microseconds = static_cast<std::uint64_t>(gapMs) * 1000u;  // below 2^41
+  std::uint64_t ticks = 0;
+  if (division < 0x8000) {
+    if (tempo == 0) return 0;
+    ticks = (microseconds * division + tempo - 1) / tempo;  // below 2^57
+  } else {
+    std::uint64_t frames = 256 - (division >> 8);
+    std::uint64_t perFrame = division & 0xFFu;
+    std::uint64_t numerator = frames == 29 ? 2997 : frames;
+    std::uint64_t whole = (frames == 29 ? 100 : 1) * 1000000ull;
+    ticks = (microseconds * numerator * perFrame + whole - 1) / whole;  // below 2^61
+  }
   return ticks > MaxDeltaTicks ? MaxDeltaTicks : static_cast<std::uint32_t>(ticks);
 }

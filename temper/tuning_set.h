@@ -73,7 +73,9 @@ const std::uint32_t DefaultTempo = 500000;
 // The ticks of gapMs at tempo (microseconds a quarter note) and division (ticks a quarter note), rounded up
 // so that a module never gets less than the gap: 20 ms is 5 ticks and 5 ms 2 ticks at the defaults. Each
 // gap is rounded by itself (a set of 180 XG messages then takes 1.5 s rather than 0.9 s, but no message
-// follows the one before too soon). A gap beyond the largest delta time (0x0FFFFFFF) gives that.
+// follows the one before too soon). A division with its top bit set counts SMPTE frames a second (as a
+// negative byte; 29 is 30 drop-frame, 29.97) and ticks a frame, and the tempo plays no part. A gap beyond
+// the largest delta time (0x0FFFFFFF) gives that; a tempo of 0 gives 0.
 const std::uint32_t MaxDeltaTicks = 0x0FFFFFFF;
 std::uint32_t GapTicks(int gapMs, std::uint16_t division = SetDivision, std::uint32_t tempo = DefaultTempo);
 

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
 #include "files/byte_buffer.h"
+#include "smf/smf_reader.h"
 #include "smf/smf_sequence.h"
 #include "smf/tune_smf.h"
 #include "smf/var_len.h"
@@ -325,6 +328,69 @@ TEST(TuneSmfImage, ImagesOfThe440HertzMessages) {
     EXPECT_EQ(message.size() + 28, image.size()) << c.message;
     EXPECT_EQ(Hex(c.image), image) << c.message;
   }
+}
+
+// ---- The SMF image of a tuning set
+
+TuningSet SetOf(int format, const NoteOffsets& offsets, PartMask parts, int gapMs = DialectGaps) {
+  TuningRequest request;
+  request.format = format;
+  request.masterCents = 0.0;
+  request.offsets = offsets;
+  request.parts = parts;
+  request.gapMs = gapMs;
+  TuningSet set = BuildTuningSet(request);
+  EXPECT_EQ(set.refusal, TuningRefusal::None) << set.reason;
+  return set;
+}
+
+TEST(TuningSetSmfImage, EqualTemperamentGivesTheMasterTunesOwnFile) {
+  for (int format = 0; format < MidiFormatCount; ++format) {
+    CommittedTune tune = TuneOfValue(FromCents, 7.9, format);
+    TuningRequest request;
+    request.format = format;
+    request.masterCents = tune.cents;
+    Bytes image = TuningSetSmfImage(BuildTuningSet(request));
+    EXPECT_EQ(image, ImageOf({Bytes(tune.message, tune.message + tune.messageLength)}, {0})) << format;
+  }
+}
+
+TEST(TuningSetSmfImage, MessagesSpacedByTheGapOfTheOneBefore) {
+  // GS at 0 cents, C one cent high on parts 1 and 10: 20 ms after each message are 5 ticks at 120 a quarter.
+  EXPECT_EQ(Hex("4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 44 "
+                "00 F0 0D 41 10 42 12 40 00 00 00 04 00 00 3C F7 | "
+                "05 F0 15 41 10 42 12 40 11 40 41 40 40 40 40 40 40 40 40 40 40 40 6E F7 | "
+                "05 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | 00 FF 2F 00"),
+            TuningSetSmfImage(SetOf(GS, NoteOffsets{{1.0}}, 0x0201)));
+
+  // XG, one part: the master tune and twelve notes, 5 ms (2 ticks) apart; read back event by event.
+  TuningSet xg = SetOf(XG, NoteOffsets{{3, -2, 1, 0, 4, -5, 6, -7, 8, -9, 10, -11}}, 0x0004);
+  ASSERT_EQ(xg.messages.size(), 13u);
+  Bytes image = TuningSetSmfImage(xg);
+  SmfReading reading;
+  ASSERT_TRUE(ReadSmf(image.data(), image.size(), reading));
+  ASSERT_EQ(reading.events.size(), 14u);
+  for (std::size_t i = 0; i < xg.messages.size(); ++i) {
+    const SmfEventView& event = reading.events[i];
+    const TuningMessage& m = xg.messages[i];
+    EXPECT_EQ(event.tick, 2u * i) << i;
+    EXPECT_EQ(Bytes(image.begin() + event.dataOffset, image.begin() + event.end),
+              Bytes(xg.bytes.begin() + m.offset + 1, xg.bytes.begin() + m.offset + m.length))
+        << i;
+  }
+  EXPECT_EQ(reading.events[13].metaType, 0x2F);
+  EXPECT_EQ(reading.events[13].tick, 24u);  // End of Track right after the last message
+
+  // A gap of the caller's: 0 puts every message at tick 0, a second is 240 ticks (81 70).
+  TuningSet together = SetOf(GM2, NoteOffsets{{0, 1}}, AllParts, 0);
+  Bytes all = TuningSetSmfImage(together);
+  EXPECT_EQ(all, ImageOf({Bytes(together.bytes.begin(), together.bytes.begin() + 8),
+                          Bytes(together.bytes.begin() + 8, together.bytes.end())},
+                         {0, 0}));
+  TuningSet apart = SetOf(GM2, NoteOffsets{{0, 1}}, AllParts, 1000);
+  EXPECT_EQ(TuningSetSmfImage(apart), ImageOf({Bytes(apart.bytes.begin(), apart.bytes.begin() + 8),
+                                               Bytes(apart.bytes.begin() + 8, apart.bytes.end())},
+                                              {0, 240}));
 }
 
 // The window's save builds the image of TuneMessage, whatever it holds.

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "engine/pitch.h"
+#include "engine/tune.h"
 #include "engine/tune_message.h"
+#include "engine/tune_recognizer.h"
 #include "files/byte_buffer.h"
 #include "smf/smf_reader.h"
 #include "smf/tune_smf.h"
+#include "song/song_words.h"
 #include "song/song_writer.h"
+#include "temper/tuning_set.h"
 #include "tests/core/hex_bytes.h"
 
 namespace {
@@ -502,6 +506,374 @@ TEST(SongWriterTest, ReplacesEveryTuneOfTheSetupRegionInEveryTrack) {
   EXPECT_TRUE(plan.notes[0].afterNotes);
   EXPECT_EQ(plan.notes[0].track, 2);
   EXPECT_EQ(plan.notes[0].tick, 16u);
+}
+
+// ---- Tuning sets
+
+// A GS set at 442 Hz (7.9 cents) with C one cent high on parts 1 and 2, and its scale-tuning events.
+const char* const GsScale1 = "F0 15 41 10 42 12 40 11 40 41 40 40 40 40 40 40 40 40 40 40 40 6E F7";
+const char* const GsScale2 = "F0 15 41 10 42 12 40 12 40 41 40 40 40 40 40 40 40 40 40 40 40 6D F7";
+
+TuningSet SetOf(int format, PartMask parts, MtsForm form = MtsForm::OneByte) {
+  TuningRequest request;
+  request.format = format;
+  request.masterCents = RoundCents(ClampCents(CentsFromHertz(442.0), format), format);
+  request.offsets = NoteOffsets{{1.0}};
+  request.parts = parts;
+  request.mtsForm = form;
+  TuningSet set = BuildTuningSet(request);
+  EXPECT_EQ(set.refusal, TuningRefusal::None) << set.reason;
+  return set;
+}
+
+std::string WithSet(const std::string& text) {
+  return With(With(With(With(text, "RESET", GsReset), "TUNE", GsTune), "ST1", GsScale1), "ST2", GsScale2);
+}
+
+struct SetCase {
+  const char* name;
+  int format;
+  std::vector<std::string> tracks;  // RESET, TUNE, ST1 and ST2 stand for their events
+  std::vector<std::string> expected;
+  bool inserted;
+  int track;
+  std::uint64_t tick;
+  int scaleReplaced;
+  int scaleInserted;
+  std::uint64_t scaleFirstTick;
+  std::uint64_t scaleLastTick;
+  std::vector<SongNoteKind> notes;
+};
+
+TEST(SongWriterTest, TuningSetsAsATableOfSongs) {
+  const SetCase cases[] = {
+      {"after the reset: the master tune 50 ms later, then the parts 20 ms apart",
+       0,
+       {"00 RESET | 83 60 90 3C 64 | 60 3C 00 | 00 FF 2F 00"},
+       {"00 RESET | 30 TUNE | 14 ST1 | 14 ST2 | 83 08 90 3C 64 | 60 3C 00 | 00 FF 2F 00"},
+       true,
+       1,
+       48,
+       0,
+       2,
+       68,
+       88,
+       {}},
+      {"a part's scale tuning is replaced where it is, keeping device 11; the other part follows the tune",
+       0,
+       {"00 RESET | 0A F0 15 41 11 42 12 40 12 40 50 40 40 40 40 40 40 40 40 40 40 40 00 F7 | 83 56 90 3C 64 "
+        "| "
+        "00 FF 2F 00"},
+       {"00 RESET | 0A F0 15 41 11 42 12 40 12 40 41 40 40 40 40 40 40 40 40 40 40 40 6D F7 | 26 TUNE | 14 "
+        "ST1 "
+        "| 83 1C 90 3C 64 | 00 FF 2F 00"},
+       true,
+       1,
+       48,
+       1,
+       1,
+       68,
+       68,
+       {}},
+      {"no room before the first note: the rest goes at its tick, before it",
+       0,
+       {"00 RESET | 3C 90 3C 64 | 00 FF 2F 00"},
+       {"00 RESET | 30 TUNE | 0C ST1 | 00 ST2 | 00 90 3C 64 | 00 FF 2F 00"},
+       true,
+       1,
+       48,
+       0,
+       2,
+       60,
+       60,
+       {SongNoteKind::SetAtFirstNote}},
+      {"no reset and a note at tick 0: everything at tick 0 after the meta events, before the note",
+       0,
+       {"00 FF 03 01 41 | 00 90 3C 64 | 60 80 3C 00 | 00 FF 2F 00"},
+       {"00 FF 03 01 41 | 00 TUNE | 00 ST1 | 00 ST2 | 00 90 3C 64 | 60 80 3C 00 | 00 FF 2F 00"},
+       true,
+       1,
+       0,
+       0,
+       2,
+       0,
+       0,
+       {SongNoteKind::SetAtFirstNote}},
+      {"a master tune replaced in track 2: the scale tuning follows it there",
+       1,
+       {"00 FF 51 03 07 A1 20 | 00 FF 2F 00",
+        "05 F0 0D 41 10 42 12 40 00 00 00 04 00 00 3C F7 | 83 5B 90 3C 64 | 00 FF 2F 00"},
+       {"00 FF 51 03 07 A1 20 | 00 FF 2F 00", "05 TUNE | 14 ST1 | 14 ST2 | 83 33 90 3C 64 | 00 FF 2F 00"},
+       false,
+       2,
+       5,
+       0,
+       2,
+       25,
+       45,
+       {}},
+      {"scale tunings of another dialect, of a part the set leaves out and after the first note stay",
+       0,
+       {"00 RESET | 00 F0 08 43 10 4C 08 00 41 41 F7 | "
+        "00 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | 83 60 90 3C 64 | 01 ST1 | "
+        "00 FF 2F 00"},
+       {"00 RESET | 00 F0 08 43 10 4C 08 00 41 41 F7 | "
+        "00 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | 30 TUNE | 14 ST1 | 14 ST2 "
+        "| "
+        "83 08 90 3C 64 | 01 ST1 | 00 FF 2F 00"},
+       true,
+       1,
+       48,
+       0,
+       2,
+       68,
+       88,
+       {SongNoteKind::ScaleLeftAlone, SongNoteKind::ScaleLeftAlone, SongNoteKind::ScaleLeftAlone}},
+      {"a track that ends before the set: its End of Track follows the set",
+       0,
+       {"00 RESET | 00 FF 2F 00"},
+       {"00 RESET | 30 TUNE | 14 ST1 | 14 ST2 | 00 FF 2F 00"},
+       true,
+       1,
+       48,
+       0,
+       2,
+       68,
+       88,
+       {SongNoteKind::EndOfTrackMoved}},
+  };
+  const TuningSet set = SetOf(GS, 0x0003);
+  for (const SetCase& c : cases) {
+    std::vector<std::string> tracks, expected;
+    for (const std::string& t : c.tracks) tracks.push_back(WithSet(t));
+    for (const std::string& t : c.expected) expected.push_back(WithSet(t));
+    Bytes song = Song(c.format, 480, tracks);
+    SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, set);
+    ASSERT_EQ(plan.refusal, SongRefusal::None) << c.name << ": " << plan.reason;
+    Bytes written = ApplySongPlan(song.data(), song.size(), plan);
+    EXPECT_EQ(HexText(written), HexText(Song(c.format, 480, expected))) << c.name;
+    EXPECT_EQ(plan.inserted, c.inserted) << c.name;
+    EXPECT_EQ(plan.track, c.track) << c.name;
+    EXPECT_EQ(plan.tick, c.tick) << c.name;
+    EXPECT_EQ(plan.scaleMessages, 2) << c.name;
+    EXPECT_EQ(plan.scaleReplaced, c.scaleReplaced) << c.name;
+    EXPECT_EQ(plan.scaleUnchanged, 0) << c.name;
+    EXPECT_EQ(plan.scaleInserted, c.scaleInserted) << c.name;
+    EXPECT_EQ(plan.scaleTrack, c.track) << c.name;
+    EXPECT_EQ(plan.scaleFirstTick, c.scaleFirstTick) << c.name;
+    EXPECT_EQ(plan.scaleLastTick, c.scaleLastTick) << c.name;
+    std::vector<SongNoteKind> notes;
+    for (const SongNote& note : plan.notes) notes.push_back(note.kind);
+    EXPECT_EQ(notes, c.notes) << c.name;
+
+    // Writing it again changes nothing: every message is found where the first write put it.
+    SongPlan again = PlanSongTuningSet(written.data(), written.size(), GS, set);
+    EXPECT_TRUE(again.edits.empty()) << c.name;
+    EXPECT_EQ(again.scaleReplaced, 2) << c.name;
+    EXPECT_EQ(again.scaleUnchanged, 2) << c.name;
+    EXPECT_EQ(again.scaleInserted, 0) << c.name;
+  }
+}
+
+TEST(SongWriterTest, ScaleTuningLeftAloneSaysWhy) {
+  Bytes song = Song(0, 480,
+                    {WithSet("00 RESET | 00 F0 08 43 10 4C 08 00 41 41 F7 | "
+                             "00 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | "
+                             "83 60 90 3C 64 | 01 ST1 | 00 FF 2F 00")});
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, SetOf(GS, 0x0003));
+  ASSERT_EQ(plan.notes.size(), 3u);
+  const struct {
+    int dialect;
+    ScaleLeftReason reason;
+    unsigned parts;
+    std::uint64_t tick;
+  } expected[] = {
+      {XG, ScaleLeftReason::OtherDialect, 0x0001, 0},
+      {GS, ScaleLeftReason::NotInTheSet, 0x0200, 0},  // part 10
+      {GS, ScaleLeftReason::AfterNotes, 0x0001, 481},
+  };
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(plan.notes[k].dialect, expected[k].dialect) << k;
+    EXPECT_EQ(plan.notes[k].reason, expected[k].reason) << k;
+    EXPECT_EQ(plan.notes[k].parts, expected[k].parts) << k;
+    EXPECT_EQ(plan.notes[k].tick, expected[k].tick) << k;
+    EXPECT_EQ(plan.notes[k].afterNotes, k == 2) << k;
+  }
+}
+
+// The events of a song as (tick, message) pairs of its System Exclusive events, in file order.
+std::vector<std::pair<std::uint64_t, Bytes>> SysexEvents(const Bytes& song) {
+  std::vector<std::pair<std::uint64_t, Bytes>> events;
+  SmfReading reading = Read(song);
+  for (const SmfEventView& event : reading.events) {
+    if (event.status != 0xF0) continue;
+    Bytes message(1, 0xF0);
+    message.insert(message.end(), song.begin() + event.dataOffset, song.begin() + event.end);
+    events.push_back({event.tick, message});
+  }
+  return events;
+}
+
+Bytes MessageOf(const TuningSet& set, std::size_t k) {
+  const TuningMessage& m = set.messages[k];
+  return Bytes(set.bytes.begin() + m.offset, set.bytes.begin() + m.offset + m.length);
+}
+
+TEST(SongWriterTest, XgNotesReplacedOneByOneAndTheRestFollowWithTheResetsDevice) {
+  // XG System On and the scale tuning of C on part 1, both to device 13: C is replaced in place, the eleven
+  // other notes follow the master tune 5 ms (5 ticks at 480) apart, all to device 13.
+  Bytes song = Song(0, 480,
+                    {"00 F0 08 43 13 4C 00 00 7E 00 F7 | 00 F0 08 43 13 4C 08 00 41 50 F7 | "
+                     "83 60 90 3C 64 | 00 FF 2F 00"});
+  TuningSet set = SetOf(XG, 0x0001);
+  ASSERT_EQ(set.messages.size(), 13u);
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), XG, set);
+  Bytes written = ApplySongPlan(song.data(), song.size(), plan);
+  EXPECT_EQ(plan.scaleReplaced, 1);
+  EXPECT_EQ(plan.scaleInserted, 11);
+  auto events = SysexEvents(written);
+  ASSERT_EQ(events.size(), 14u);
+  Bytes c = MessageOf(set, 1);
+  c[2] = 0x13;
+  EXPECT_EQ(events[1], std::make_pair(std::uint64_t(0), c));
+  EXPECT_EQ(events[2].first, 48u);
+  EXPECT_EQ(events[2].second[2], 0x13);
+  for (std::size_t k = 2; k <= 12; ++k) {
+    Bytes note = MessageOf(set, k);
+    note[2] = 0x13;
+    EXPECT_EQ(events[k + 1], std::make_pair(48 + 5 * (k - 1), note)) << k;
+  }
+  SongPlan again = PlanSongTuningSet(written.data(), written.size(), XG, set);
+  EXPECT_TRUE(again.edits.empty());
+  EXPECT_EQ(again.scaleReplaced, 12);
+}
+
+TEST(SongWriterTest, MtsOfTheSameChannelsIsReplacedWhateverItsForm) {
+  // A 2-byte scale/octave tuning of channels 1-2 after GM System On becomes the set's 1-byte one.
+  Bytes song =
+      Song(0, 96,
+           {"00 F0 05 7E 7F 09 01 F7 | 00 F0 20 7F 7F 08 09 00 00 03 40 00 40 00 40 00 40 00 40 00 40 "
+            "00 40 00 40 00 40 00 40 00 40 00 40 00 F7 | 81 00 90 3C 64 | 00 FF 2F 00"});
+  TuningSet set = SetOf(GM2, 0x0003);
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GM2, set);
+  Bytes written = ApplySongPlan(song.data(), song.size(), plan);
+  EXPECT_EQ(plan.scaleReplaced, 1);
+  EXPECT_EQ(plan.scaleInserted, 0);
+  auto events = SysexEvents(written);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1], std::make_pair(std::uint64_t(0), MessageOf(set, 1)));
+  EXPECT_EQ(events[2], std::make_pair(std::uint64_t(10), MessageOf(set, 0)));  // 50 ms after the reset
+  // MTS of other channels is another one's: left alone, and the set's own follows the tune.
+  SongPlan other = PlanSongTuningSet(written.data(), written.size(), GM2, SetOf(GM2, 0x0001));
+  EXPECT_EQ(other.scaleInserted, 1);
+  ASSERT_EQ(other.notes.size(), 1u);
+  EXPECT_EQ(other.notes[0].kind, SongNoteKind::ScaleLeftAlone);
+  EXPECT_EQ(other.notes[0].reason, ScaleLeftReason::NotInTheSet);
+}
+
+TEST(SongWriterTest, SeveralFormatsInOneRunKeepTheirOrderWithOrWithoutAReset) {
+  const TuningSet sets[3] = {SetOf(GS, 0x0001), SetOf(XG, 0x0001), SetOf(GM2, 0x0001)};
+  std::vector<SongTuning> tunings;
+  for (int format = 0; format < MidiFormatCount; ++format)
+    tunings.push_back(SongTuning{format, &sets[format]});
+  const std::vector<std::string> songs = {"00 FF 03 01 41 | 00 90 3C 64 | 60 80 3C 00 | 00 FF 2F 00",
+                                          WithSet("00 RESET | 83 60 90 3C 64 | 00 FF 2F 00")};
+  for (const std::string& track : songs) {
+    Bytes song = Song(0, 480, {track});
+    SongWriting writing = WriteSongTunings(song.data(), song.size(), tunings);
+    ASSERT_EQ(writing.refusal, SongRefusal::None) << writing.reason;
+    ASSERT_EQ(writing.plans.size(), 3u);
+    // The master tunes in the order GS, XG, GM2 at one tick; no plan speaks of the others' work.
+    std::vector<int> masters;
+    for (const auto& event : SysexEvents(writing.bytes)) {
+      int dialect = MasterTuneDialect(event.second.data(), event.second.size());
+      if (dialect >= 0) masters.push_back(dialect);
+    }
+    EXPECT_EQ(masters, (std::vector<int>{GS, XG, GM2})) << track;
+    for (const SongPlan& plan : writing.plans) {
+      for (const SongNote& note : plan.notes) {
+        EXPECT_NE(note.kind, SongNoteKind::LeftAlone) << track;
+        EXPECT_NE(note.kind, SongNoteKind::ScaleLeftAlone) << track;
+      }
+    }
+    SongWriting again = WriteSongTunings(writing.bytes.data(), writing.bytes.size(), tunings);
+    EXPECT_EQ(again.bytes, writing.bytes) << track;
+  }
+  Bytes notASong = Hex("52 49 46 46");
+  SongWriting refused = WriteSongTunings(notASong.data(), notASong.size(), tunings);
+  EXPECT_EQ(refused.refusal, SongRefusal::NotSmf);
+  EXPECT_TRUE(refused.plans.empty());
+  EXPECT_EQ(refused.bytes, notASong);
+}
+
+TEST(SongWriterTest, ARefusedSetIsNoMessage) {
+  Bytes song = Song(0, 480, {"00 FF 2F 00"});
+  TuningSet refused;  // as BuildTuningSet leaves a refused set: no message
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, refused);
+  EXPECT_EQ(plan.refusal, SongRefusal::NoMessage);
+  EXPECT_TRUE(plan.edits.empty());
+}
+
+// ---- The words of a plan
+
+TEST(SongWordsTest, TheScaleTuningOfAPlanInWords) {
+  SongPlan plan;
+  plan.dialect = GS;
+  EXPECT_EQ(SongScaleText(plan), "");  // a master tune alone
+  const struct {
+    int dialect, messages, replaced, unchanged, inserted;
+    std::uint64_t first, last;
+    const char* text;
+  } cases[] = {
+      {GS, 15, 0, 0, 15, 68, 348,
+       "GS scale tuning, 15 messages: inserted in track 2 from tick 68 to tick 348"},
+      {XG, 12, 12, 0, 0, 0, 0, "XG scale tuning, 12 messages: replaced where they were"},
+      {GM2, 1, 1, 1, 0, 0, 0, "MTS scale tuning, 1 message: already in the song, unchanged"},
+      {GM2, 1, 0, 0, 1, 60, 60, "MTS scale tuning, 1 message: inserted in track 2 at tick 60"},
+      {GS, 15, 5, 2, 10, 10, 20,
+       "GS scale tuning, 15 messages: 2 already in the song, 3 replaced where they were, 10 inserted in "
+       "track 2 "
+       "from tick 10 to tick 20"},
+  };
+  for (const auto& c : cases) {
+    plan.dialect = c.dialect;
+    plan.scaleMessages = c.messages;
+    plan.scaleReplaced = c.replaced;
+    plan.scaleUnchanged = c.unchanged;
+    plan.scaleInserted = c.inserted;
+    plan.scaleTrack = 2;
+    plan.scaleFirstTick = c.first;
+    plan.scaleLastTick = c.last;
+    EXPECT_EQ(SongScaleText(plan), c.text);
+  }
+}
+
+TEST(SongWordsTest, EveryNoteInWords) {
+  Bytes song =
+      Song(0, 480,
+           {WithSet("00 RESET | 00 F0 08 43 10 4C 08 00 41 41 F7 | "
+                    "00 F0 15 41 10 42 12 40 10 40 41 40 40 40 40 40 40 40 40 40 40 40 6F F7 | "
+                    "00 F0 20 7F 7F 08 09 00 00 03 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 00 40 "
+                    "00 40 00 40 00 40 00 F7 | 00 F0 0B 43 10 4C 00 00 00 00 04 00 00 F7 | "
+                    "28 90 3C 64 | 01 ST1 | 00 FF 2F 00")});
+  SongPlan plan = PlanSongTuningSet(song.data(), song.size(), GS, SetOf(GS, 0x0003));
+  EXPECT_EQ(
+      SongNoteTexts(plan),
+      (std::vector<std::string>{
+          "the XG scale tuning of part 1 in track 1 at tick 0 is left as it is (another dialect)",
+          "the GS scale tuning of part 10 in track 1 at tick 0 is left as it is (not one the set writes)",
+          "the MTS scale tuning of channels 1,2 in track 1 at tick 0 is left as it is (another dialect)",
+          "the XG master tune in track 1 at tick 0 is left as it is (another dialect)",
+          "the GS scale tuning of part 1 in track 1 at tick 41 is left as it is (after the first note)",
+          "the first note (track 1 at tick 40) comes less than 50 ms after the reset: the tune is at the "
+          "note's tick, and a module may not be retuned in time",
+          "the first note (track 1 at tick 40) comes too soon for the whole set: 2 messages of scale tuning "
+          "are at its tick, before it, and a module may not be retuned in time",
+      }));
+  CommittedTune tune = TuneOfValue(FromHertz, 442.0, GS);
+  EXPECT_EQ(SongPlanText(tune, plan),
+            "GS master tune 7.9 cents (442.012404 Hz) inserted in track 1 at tick 40, after GS Reset");
+  EXPECT_EQ(SongScaleText(plan), "GS scale tuning, 2 messages: inserted in track 1 at tick 40");
 }
 
 }  // namespace

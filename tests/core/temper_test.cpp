@@ -641,6 +641,10 @@ TEST(TuningSet, GapsAsDeltaTicksRoundUp) {
       {20, 120, 1000000, 3},               // 2.4
       {60000, 120, 500000, 14400},         // a minute
       {2000000000, 65535, 1, 0x0FFFFFFF},  // beyond what a delta time can hold: its largest
+      {20, 120, 0, 0},                     // no tempo
+      {20, 0xE728, 0, 20},                 // SMPTE 25 fps x 40: 1000 ticks a second, whatever the tempo
+      {20, 0xE350, 500000, 48},            // 29.97 fps x 80: 47.952 ticks
+      {2000000000, 0x81FF, 0, 0x0FFFFFFF},
   };
   for (const auto& c : cases) EXPECT_EQ(GapTicks(c.gapMs, c.division, c.tempo), c.ticks) << c.gapMs;
   EXPECT_EQ(GapTicks(GapAfterGsOrMts), 5u);

@@ -49,8 +49,8 @@ NO_WEB_MIDI = "Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', {
 
 
 def cli(*args):
-    """Runs sonorel-cli; its standard output as text (preset names in Shift-JIS)."""
-    return subprocess.run([str(CLI), *args], check=True, capture_output=True).stdout.decode('cp932')
+    """Runs sonorel-cli; its standard output as text (it prints preset names in UTF-8 on this system)."""
+    return subprocess.run([str(CLI), *args], check=True, capture_output=True).stdout.decode('utf-8')
 
 
 @functools.lru_cache(maxsize=None)
@@ -548,7 +548,7 @@ class PresetTest(BrowserTest):
         for name in self.NAMES[:3]:
             with self.subTest(name=name):
                 Select(b.element('preset')).select_by_visible_text(name)
-                expected = cli_line('--presets', str(self.ini), '--preset', name.encode('cp932'))
+                expected = cli_line('--presets', str(self.ini), '--preset', name)
                 self.assertEqual(b.fields(), expected)
                 self.assertEqual(b.value('preset-name'), name)
         self.assertEqual(b.value('format'), 'xg')
@@ -568,8 +568,7 @@ class PresetTest(BrowserTest):
         exported = b.download('preset-export', 'Preset.ini')
         added = '\r\n[新しい音律 ①～?]\r\nHz=441.999639\r\nMidiFormat=2\r\n'
         self.assertEqual(exported, self.ini.read_bytes() + added.encode('cp932'))
-        listed = subprocess.run([str(CLI), '--presets', str(b.downloads / 'Preset.ini'), '--list'],
-                                check=True, capture_output=True).stdout.decode('cp932')
+        listed = cli('--presets', str(b.downloads / 'Preset.ini'), '--list')
         self.assertIn('新しい音律 ①～?', listed)
 
     def test_overwrite_asks_and_names_match_in_any_letter_case(self):

@@ -74,7 +74,10 @@ void OnCommand(HWND window, int id, int code, HWND control) {
 }
 
 void OpenHelp(HWND window) {
-  char path[PathBufferSize];
-  ProgramFilePath(path, "Sonorel.html");
-  OpenWithShell(path, window);
+  std::wstring path = ProgramFileWidePath(L"Sonorel.html");
+  if (path.empty()) {
+    ReportSystemError(window, ERROR_PATH_NOT_FOUND);  // never a manual from the current folder
+    return;
+  }
+  OpenFileWithShell(path, window);
 }

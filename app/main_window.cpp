@@ -107,7 +107,7 @@ BOOL OnInitDialog(HWND window) {
 
 void OnClose(HWND window) {
   RestoreEditFields();
-  SaveSettings(WindowRect.left, WindowRect.top, CurrentFormat);
+  if (!SaveSettings(WindowRect.left, WindowRect.top, CurrentFormat)) ReportSettingsNotSaved(window);
   DestroyWindow(window);
 }
 
@@ -142,7 +142,8 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       OnClose(window);
       return 0;
     case WM_ENDSESSION:
-      // The session really ends: the process will not see WM_CLOSE, so keep the presets and settings now.
+      // The session really ends: the process will not see WM_CLOSE, so keep the presets and settings now
+      // (no box: it would hold the session's end up).
       if (wParam) SaveSettings(WindowRect.left, WindowRect.top, CurrentFormat);
       return 0;
     case WM_DESTROY:

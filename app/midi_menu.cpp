@@ -31,24 +31,6 @@ std::string MenuText(const std::string& name) {
   return text;
 }
 
-// String `id` with each "%s" replaced by the next argument. A Shift-JIS trail byte is never "%".
-std::string FilledResString(UINT id, const std::string& first, const std::string& second) {
-  std::string pattern;
-  LoadResString(pattern, id, AppInstance);
-  const std::string* arguments[2] = {&first, &second};
-  std::string text;
-  int used = 0;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && used < 2) {
-      text += *arguments[used++];
-      ++i;
-    } else {
-      text += pattern[i];
-    }
-  }
-  return text;
-}
-
 UINT FailureStringId(MidiStep step) {
   switch (step) {
     case MidiStep::Open:

@@ -1,4 +1,5 @@
-// Presets: a hertz text and a format under a name, kept in PresetFile until the window closes.
+// Presets: a hertz text and a format under a name, kept in PresetFile (and each change in PresetChanges)
+// until the window closes.
 #include <string>
 
 #include "app/commands.h"
@@ -63,10 +64,10 @@ void SavePreset(HWND window) {
   if (existed && AskWarning(window, IDS_OVERWRITE_PRESET) == IDNO) return;
   char hertz[PitchFieldLimit + 1];
   GetWindowTextA(HertzEdit, hertz, sizeof hertz);
-  PresetFile.SetValue(name.c_str(), "Hz", hertz);
+  PresetChanges.SetValue(PresetFile, name.c_str(), "Hz", hertz);
   char format[64];
   wsprintfA(format, "%d", CurrentFormat);
-  PresetFile.SetValue(name.c_str(), "MidiFormat", format);
+  PresetChanges.SetValue(PresetFile, name.c_str(), "MidiFormat", format);
   if (!existed) SendMessageA(PresetCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
@@ -75,7 +76,7 @@ void DeletePreset(HWND window) {
   std::string name;
   if (!SelectedPresetName(&index, name)) return;
   if (AskWarning(window, IDS_DELETE_PRESET) != IDYES) return;
-  if (!PresetFile.DeleteSection(name.c_str())) return;
+  if (!PresetChanges.DeleteSection(PresetFile, name.c_str())) return;
   SendMessageA(PresetCombo, CB_DELETESTRING, index, 0);
   SetWindowTextA(PresetCombo, "");
 }

@@ -1,44 +1,87 @@
 #include "app/settings.h"
 
-#include <windows.h>
+#include "files/native_file.h"
+#include "res/resource.h"
+#include "ui/errors.h"
+#include "ui/strings.h"
 
 IniFile PresetFile;
 IniFile SettingsFile;
+IniChanges PresetChanges;
 std::string SendPortName;
-const char* ProgramFolderOverride = nullptr;
+const wchar_t* ProgramFolderOverride = nullptr;
+int PresetLockWait = 3000;
 
-void ProgramFilePath(char* buffer, const char* fileName) {
-  char folder[PathBufferSize];
-  if (ProgramFolderOverride != nullptr) {
-    lstrcpynA(folder, ProgramFolderOverride, PathBufferSize);
-  } else {
-    DWORD length = GetModuleFileNameA(nullptr, folder, PathBufferSize);
-    if (length == 0 || length >= PathBufferSize) folder[0] = '\0';  // none, or cut short
-    char* lastSlash = nullptr;
-    for (char* p = folder; *p != '\0'; ++p) {
-      if (*p == '\\') lastSlash = p;
-    }
-    if (lastSlash != nullptr) {
-      lastSlash[1] = '\0';
-    } else {
-      folder[0] = '\0';
-    }
-  }
-  if (lstrlenA(folder) + lstrlenA(fileName) >= PathBufferSize) {
-    buffer[0] = '\0';
-    return;
-  }
-  lstrcpyA(buffer, folder);
-  lstrcatA(buffer, fileName);
+namespace {
+
+// The longest name the files room puts beside a settings file: its temporary copy ("*.1f3a9c0e.tmp").
+const std::size_t LongestSuffix = 13;
+
+// Drive (C:\) or network (\\server\share, also \\?\ and \\.\) paths; anything else depends on the
+// current folder.
+bool IsFullPath(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return true;
+  return path.compare(0, 2, L"\\\\") == 0;
 }
 
-void PresetFilePath(char* buffer) { ProgramFilePath(buffer, "Preset.ini"); }
+// The module's file name, however long: the buffer grows while the system reports a cut name.
+std::wstring ModuleFileName() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD length = GetModuleFileNameW(nullptr, &name[0], static_cast<DWORD>(name.size()));
+    if (length == 0) return std::wstring();
+    if (length < name.size()) {
+      name.resize(length);
+      return name;
+    }
+    if (name.size() >= 65536) return std::wstring();  // longer than any path Windows opens
+    name.resize(name.size() * 2);
+  }
+}
 
-void SettingsFilePath(char* buffer) { ProgramFilePath(buffer, "Sonorel.ini"); }
+// The executable's full name, or the folder that tests give instead.
+std::wstring ProgramFileName() {
+  return ProgramFolderOverride != nullptr ? ProgramFolderOverride : ModuleFileName();
+}
 
-void SaveSettings(int left, int top, int format) {
+// The text in a code page: UTF-8 for the files room, or the user interface's ANSI one (where characters
+// it has no room for show as "?").
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+  int length = WideCharToMultiByte(codePage, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 1) return std::string();
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
+  text.resize(static_cast<std::size_t>(length) - 1);
+  return text;
+}
+
+}  // namespace
+
+std::wstring ProgramFolder() {
+  std::wstring name = ProgramFileName();
+  return name.substr(0, name.rfind(L'\\') + 1);  // none: empty
+}
+
+std::wstring ProgramFileWidePath(const wchar_t* fileName) {
+  std::wstring folder = ProgramFolder();
+  if (!IsFullPath(folder)) return std::wstring();
+  std::wstring path = folder + fileName;
+  if (path.size() + LongestSuffix < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0 ||
+      path.compare(0, 4, L"\\\\.\\") == 0) {
+    return path;
+  }
+  return path[0] == L'\\' ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+}
+
+std::string ProgramFilePath(const wchar_t* fileName) {
+  std::wstring path = ProgramFileWidePath(fileName);
+  return path.empty() ? std::string() : Utf8Path(Narrow(path, CP_UTF8));
+}
+
+bool SaveSettings(int left, int top, int format) {
+  if (PresetFile.Path().empty() || SettingsFile.Path().empty()) return false;
   char number[64];
-  PresetFile.Save();
+  const bool presetsSaved = SaveChanges(PresetFile, PresetChanges, PresetLockWait);
   wsprintfA(number, "%d", left);
   SettingsFile.SetValue("AppSetting", "Left", number);
   wsprintfA(number, "%d", top);
@@ -46,5 +89,12 @@ void SaveSettings(int left, int top, int format) {
   wsprintfA(number, "%d", format);
   SettingsFile.SetValue("AppSetting", "MidiFormat", number);
   if (!SendPortName.empty()) SettingsFile.SetValue("AppSetting", "MidiPort", SendPortName.c_str());
-  SettingsFile.Save();
+  const bool settingsSaved = SettingsFile.Save();
+  return presetsSaved && settingsSaved;
+}
+
+void ReportSettingsNotSaved(HWND owner) {
+  std::wstring folder = ProgramFolder();
+  ReportError(owner, FilledResString(IDS_SETTINGS_NOT_SAVED,
+                                     Narrow(folder.empty() ? ProgramFileName() : folder, CP_ACP)));
 }

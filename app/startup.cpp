@@ -20,11 +20,8 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 }
 
 void LoadSettingsFiles() {
-  char path[PathBufferSize];
-  PresetFilePath(path);
-  PresetFile.Load(path);
-  SettingsFilePath(path);
-  SettingsFile.Load(path);
+  PresetFile.Load(ProgramFilePath(L"Preset.ini").c_str());
+  SettingsFile.Load(ProgramFilePath(L"Sonorel.ini").c_str());
 }
 
 HWND CreateMainWindow(HINSTANCE instance) {

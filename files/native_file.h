@@ -1,6 +1,7 @@
 // The room's platform layer, one implementation per platform (native_file_posix.cpp, native_file_win32.cpp):
 // plain file operations, each returning 0 or the system's number for its failure (errno; on Windows
-// GetLastError's).
+// GetLastError's). Paths are narrow strings: bytes on POSIX, the system's ANSI code page on Windows, or,
+// made by Utf8Path, UTF-8 for the names that no code page spells.
 #ifndef SONOREL_FILES_NATIVE_FILE_H
 #define SONOREL_FILES_NATIVE_FILE_H
 
@@ -19,6 +20,12 @@ extern const int MissingErrorCode;     // ENOENT; ERROR_PATH_NOT_FOUND, for an e
 extern const int FolderErrorCode;      // EISDIR; ERROR_ACCESS_DENIED, as opening a folder gives
 extern const int TooLargeErrorCode;    // EFBIG; ERROR_FILE_TOO_LARGE
 extern const int ShortWriteErrorCode;  // EIO; ERROR_WRITE_FAULT
+
+// A path given in UTF-8, which every call of this layer opens whatever the system's code page (Windows:
+// through the wide-character calls, which also take a path of any length in the \\?\ form). Windows marks
+// it so that it is told from an ANSI path; POSIX takes the bytes as they are. ASCII appended to it (".lock",
+// a temporary file's suffix) keeps its meaning.
+std::string Utf8Path(const std::string& utf8);
 
 // The file a save must change: path itself, or, when path is a symbolic link (also a chain of them), the
 // file it finally names, which need not exist yet. Changing that file keeps the link a link.
@@ -60,6 +67,14 @@ int RemoveFile(const std::string& path);
 // Replaces target by source (same folder) in one step, source taking the old file's owner and permissions
 // where the platform has them; both unchanged on failure.
 int ReplaceFileWith(const std::string& source, const std::string& target);
+// Opens path (created when missing) for this process alone, which holds it until Unlock, or until it ends,
+// also by a crash; fails with a code LockIsBusy knows while another holds it.
+int LockExclusively(const std::string& path, NativeFile& lock);
+bool LockIsBusy(int code);
+// Ends the lock and removes its file.
+void Unlock(const std::string& path, NativeFile lock);
+void PauseMilliseconds(int milliseconds);
+
 // Makes the replacements done in the folder of path survive a crash (POSIX: the folder is flushed; Windows
 // replaces with write-through already).
 void FlushFolderOf(const std::string& path);
@@ -68,6 +83,8 @@ void FlushFolderOf(const std::string& path);
 // locked folder, a read-only file system), and of creating one whose name is taken.
 bool FolderRefusesNewFiles(int code);
 bool AlreadyExists(int code);
+// The failure of opening a file that is not there (nor its folder).
+bool IsMissing(int code);
 // A number that differs between processes running at once, for temporary names.
 unsigned long ProcessNumber();
 

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +42,8 @@ class IgnoredBrokenPipe {
 };
 
 }  // namespace
+
+std::string Utf8Path(const std::string& utf8) { return utf8; }
 
 std::string FinalTarget(const std::string& path) {
   // A device, a pipe, a socket or a folder is written through its links or refused as it is; only a file
@@ -186,8 +190,46 @@ void FlushFolderOf(const std::string& path) {
   }
 }
 
+int LockExclusively(const std::string& path, NativeFile& lock) {
+  lock = NoFile;
+  for (;;) {
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0) return errno;
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      int code = errno;
+      close(descriptor);
+      return code;
+    }
+    // The holder before may have removed the file between its open and its lock here: then the lock
+    // holds a file that has no name any more, and the name is tried again.
+    struct stat held;
+    struct stat named;
+    if (fstat(descriptor, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      lock = descriptor;
+      return 0;
+    }
+    close(descriptor);
+  }
+}
+
+bool LockIsBusy(int code) { return code == EWOULDBLOCK || code == EAGAIN; }
+
+void Unlock(const std::string& path, NativeFile lock) {
+  unlink(path.c_str());  // before the lock ends, so that the next holder locks a file that has the name
+  close(Descriptor(lock));
+}
+
+void PauseMilliseconds(int milliseconds) {
+  struct timespec pause = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
 bool FolderRefusesNewFiles(int code) { return code == EACCES || code == EPERM || code == EROFS; }
 
 bool AlreadyExists(int code) { return code == EEXIST; }
+
+bool IsMissing(int code) { return code == ENOENT || code == ENOTDIR; }
 
 unsigned long ProcessNumber() { return static_cast<unsigned long>(getpid()); }

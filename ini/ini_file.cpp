@@ -138,7 +138,7 @@ bool IniFile::DeleteSection(const char* name) {
 
 std::string IniFile::Text() const { return NormalisedText(sections_); }
 
-void IniFile::Save() const { SaveFile(path_, Text()); }
+bool IniFile::Save() const { return !path_.empty() && !SaveFile(path_, Text()).Failed(); }
 
 IniSection* IniFile::FindSection(const char* name) {
   return const_cast<IniSection*>(static_cast<const IniFile*>(this)->FindSection(name));

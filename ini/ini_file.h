@@ -42,9 +42,9 @@ class IniFile {
   std::string Text() const;
   // Writes Text() to the bound path as SaveFile does (files/save_file.h): into a temporary file of its own
   // beside it first, which then replaces the old file (for a symbolic link, the file it names); where the
-  // folder allows no new file but the file may be written, the file is rewritten in place instead. Silent:
-  // on any failure the old file stays as it was.
-  void Save() const;
+  // folder allows no new file but the file may be written, the file is rewritten in place instead. On any
+  // failure the old file stays as it was and the result is false (also without a bound path).
+  bool Save() const;
 
   const std::string& Path() const { return path_; }
   const std::list<IniSection>& Sections() const { return sections_; }

@@ -52,6 +52,8 @@
 #define IDS_SEND_TIMEOUT 164
 #define IDS_SEND_CLOSE_FAILED 165
 #define IDS_PORT_NONE 166
+// 180-189: the settings files beside the program.
+#define IDS_SETTINGS_NOT_SAVED 180
 
 // Main window controls
 #define IDC_HERTZ 1001

@@ -43,3 +43,19 @@ void OpenWithShell(const char* target, HWND owner) {
   // The shell's own error number in the result is not used: the report rests on the last error.
   if (reinterpret_cast<INT_PTR>(result) <= 32) ReportSystemError(owner, GetLastError());
 }
+
+void OpenFileWithShell(const std::wstring& path, HWND owner) {
+  std::wstring target = path;
+  if (path.compare(0, 4, L"\\\\?\\") == 0) {
+    std::wstring shortPath(path.size() + 1, L'\0');
+    DWORD length = GetShortPathNameW(path.c_str(), &shortPath[0], static_cast<DWORD>(shortPath.size()));
+    if (length > 0 && length < shortPath.size()) {
+      shortPath.resize(length);
+      shortPath =
+          shortPath.compare(0, 8, L"\\\\?\\UNC\\") == 0 ? L"\\\\" + shortPath.substr(8) : shortPath.substr(4);
+      if (shortPath.size() < MAX_PATH) target = shortPath;
+    }
+  }
+  HINSTANCE result = ShellExecuteW(owner, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (reinterpret_cast<INT_PTR>(result) <= 32) ReportSystemError(owner, GetLastError());
+}

@@ -14,5 +14,9 @@ void ReportError(HWND owner, const std::string& text);
 bool SystemErrorText(std::string& text, DWORD code);
 // Opens a path, URL or mailto: link with its default action; a failure is reported.
 void OpenWithShell(const char* target, HWND owner);
+// Opens a file by its full path, in any script and of any length, with its default action; a failure is
+// reported. The shell takes no \\?\ path: a longer one goes to it by its short name where the volume keeps
+// short names, and as it is otherwise.
+void OpenFileWithShell(const std::wstring& path, HWND owner);
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/instance.h"
 #include "ui/language.h"
 
 int(WINAPI* CopyResString)(HINSTANCE, UINT, LPSTR, int) = LoadLanguageString;
@@ -33,4 +34,22 @@ bool LoadFilterString(UINT id, ByteBuffer& filter, HINSTANCE module) {
     if (filter.Data()[i] == '\n') filter.Data()[i] = '\0';
   }
   return true;
+}
+
+std::string FilledResString(UINT id, const std::string& first, const std::string& second) {
+  std::string pattern;
+  LoadResString(pattern, id, AppInstance);
+  const std::string* arguments[2] = {&first, &second};
+  std::string text;
+  int used = 0;
+  // A Shift-JIS trail byte is never "%".
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && used < 2) {
+      text += *arguments[used++];
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
+  return text;
 }

@@ -1,16 +1,22 @@
-// The room for files and bytes: the byte buffer and writer, reading with a bound, and saving so that no file
-// is ever left half-written. Real files in a folder of each test's own.
+// The room for files and bytes: the byte buffer and writer, reading with a bound, saving so that no file is
+// ever left half-written, paths of any script, and the lock of a file's name. Real files in a folder of each
+// test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/byte_buffer.h"
 #include "files/byte_writer.h"
+#include "files/file_lock.h"
 #include "files/native_file.h"
 #include "files/read_file.h"
 #include "files/save_file.h"
@@ -30,9 +36,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <thread>
 #endif
 
 namespace {
@@ -525,6 +529,93 @@ TEST_F(ReadFileTest, AFolderOrAMissingFileIsRefused) {
   FileError missing = ReadAllBytes(PathOf("missing.mid"), NoReadLimit, bytes);
   EXPECT_EQ(missing.problem, FileProblem::System);
   EXPECT_TRUE(IsNotFound(missing.code)) << missing.code;
+}
+
+// ---- Folders named in any script: paths given in UTF-8
+
+// The names in a folder in UTF-8, sorted (a name the ANSI code page cannot spell has no narrow form there).
+std::vector<std::string> Utf8Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().u8string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Korean, Japanese and Western folder names: code page 932 spells the second only, 1252 the third only.
+const char* const kScriptFolders[] = {"\xEC\x9D\x8C\xEC\x95\x85", "\xE9\x9F\xB3\xE6\xA5\xBD",
+                                      "Musik_\xC3\x9Cmlaut"};
+
+TEST_F(SaveFileTest, PathsInUtf8ReachFoldersOfAnyScript) {
+  const char separator = static_cast<char>(fs::path::preferred_separator);
+  for (const char* name : kScriptFolders) {
+    SCOPED_TRACE(name);
+    const fs::path folder = fs::path(folder_) / fs::u8path(name);
+    ASSERT_TRUE(fs::create_directory(folder));
+    // folder_ is ASCII, so the whole path is UTF-8.
+    const std::string path = Utf8Path(folder_ + separator + name + separator + "Preset.ini");
+    for (const std::string& content : {"[Old]\r\n"s, "[New]\r\nHz=442\r\n"s}) {
+      FileError error = SaveFile(path, content);
+      ASSERT_FALSE(error.Failed()) << SystemReason(error.code);
+      std::vector<unsigned char> bytes;
+      ASSERT_FALSE(ReadAllBytes(path, NoReadLimit, bytes).Failed());
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    }
+    EXPECT_EQ(Utf8Names(folder), std::vector<std::string>{"Preset.ini"});
+    FileLock lock;
+    EXPECT_TRUE(lock.Take(path, 0));
+    EXPECT_EQ(Utf8Names(folder), (std::vector<std::string>{"Preset.ini", "Preset.ini.lock"}));
+  }
+  std::vector<std::string> expected(std::begin(kScriptFolders), std::end(kScriptFolders));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Utf8Names(folder_), expected);  // nothing was written anywhere else in the folder
+}
+
+// ---- The lock of a file's name
+
+class FileLockTest : public TempFolderTest {};
+
+TEST_F(FileLockTest, OneHolderAtATimeAndNoLockFileLeftBehind) {
+  const std::string path = PathOf("Preset.ini");
+  {
+    FileLock first;
+    FileLock second;
+    ASSERT_TRUE(first.Take(path, 0));
+    EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"Preset.ini.lock"});
+    EXPECT_FALSE(second.Take(path, 200));  // tried again for a while, then given up
+    first.Release();
+    EXPECT_TRUE(FileNames(folder_).empty());
+    EXPECT_TRUE(second.Take(path, 0));
+  }
+  EXPECT_TRUE(FileNames(folder_).empty());  // the destructor released the second
+}
+
+TEST_F(FileLockTest, WaitsForAHolderThatLetsGo) {
+  const std::string path = PathOf("Preset.ini");
+  FileLock holder;
+  ASSERT_TRUE(holder.Take(path, 0));
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.Release();
+  });
+  FileLock waiter;
+  EXPECT_TRUE(waiter.Take(path, 60000));
+  release.join();
+}
+
+TEST_F(FileLockTest, ALockFileLeftBehindLocksNothing) {
+  WriteBytes(PathOf("Preset.ini.lock"), "left by a process that ended");
+  FileLock lock;
+  EXPECT_TRUE(lock.Take(PathOf("Preset.ini"), 0));
+  lock.Release();
+  EXPECT_TRUE(FileNames(folder_).empty());
+}
+
+TEST_F(FileLockTest, NoLockWhereNoFileCanBeMade) {
+  FileLock lock;
+  EXPECT_FALSE(lock.Take(PathOf("missing/Preset.ini"), 0));
+  EXPECT_TRUE(FileNames(folder_).empty());
 }
 
 }  // namespace

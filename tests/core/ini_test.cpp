@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/file_lock.h"
 #include "files/native_file.h"
 #include "files/save_file.h"
+#include "ini/ini_changes.h"
 #include "ini/ini_file.h"
 #include "tests/core/temp_folder.h"
 
@@ -51,7 +53,7 @@ class IniFileTest : public TempFolderTest {
 
   // Saves, and checks that the file holds what Text() says a save writes.
   std::string SavedBytes(const IniFile& ini) {
-    ini.Save();
+    EXPECT_TRUE(ini.Save());
     std::string bytes = ReadBytes(ini.Path());
     EXPECT_EQ(bytes, ini.Text());
     return bytes;
@@ -457,13 +459,13 @@ TEST_P(FullDiskTest, SaveLeavesTheOldFileAndNoTemporaryFile) {
   const std::string filler = PathOf("filler");
   FillDisk(filler);
   if (GetParam() > 0) fs::resize_file(filler, fs::file_size(filler) - GetParam());
-  ini.Save();
+  EXPECT_FALSE(ini.Save());
   EXPECT_EQ(ReadBytes(path), old_bytes);
   EXPECT_EQ(FileNames(folder_), (std::vector<std::string>{"Preset.ini", "filler"}));
 
   // With room again the same document saves, so the disk was what stopped it.
   fs::remove(filler);
-  ini.Save();
+  EXPECT_TRUE(ini.Save());
   IniFile reread;
   ASSERT_TRUE(reread.Load(path.c_str()));
   EXPECT_EQ(Contents(reread), Contents(ini));
@@ -482,13 +484,13 @@ TEST_F(MountedFolderTest, ReadOnlyFolderKeepsTheOldFileAndGetsNoNewOne) {
   IniFile existing;
   ASSERT_TRUE(existing.Load(path.c_str()));
   existing.SetValue("New", "k", "2");
-  existing.Save();
+  EXPECT_FALSE(existing.Save());
   EXPECT_EQ(ReadBytes(path), old_bytes);
 
   IniFile fresh;
   EXPECT_FALSE(fresh.Load(PathOf("Sonorel.ini").c_str()));
   fresh.SetValue("AppSetting", "Left", "212");
-  fresh.Save();
+  EXPECT_FALSE(fresh.Save());
   EXPECT_EQ(FileNames(folder_), (std::vector<std::string>{"Preset.ini"}));
 }
 
@@ -503,7 +505,7 @@ TEST_F(MountedFolderTest, FileThatCannotBeWrittenStaysUntouched) {
   IniFile ini;
   ASSERT_TRUE(ini.Load(path.c_str()));
   ini.SetValue("New", "k", "2");
-  ini.Save();
+  EXPECT_FALSE(ini.Save());
   EXPECT_EQ(ReadBytes(path), old_bytes);
   EXPECT_EQ(FileNames(folder_), (std::vector<std::string>{"Preset.ini"}));
   EXPECT_TRUE(RunShell("chattr -i '" + unix_path + "'"));
@@ -644,6 +646,125 @@ TEST_F(LinkedFileTest, SaveThroughALinkChangesTheFileItNames) {
     EXPECT_EQ(names, (std::vector<std::string>{"Preset.ini", "elsewhere"}));
     EXPECT_EQ(FileNames(PathOf("elsewhere")), (std::vector<std::string>{"Preset.ini"}));
   }
+}
+
+// ---- Changes saved into the file as it is at the save ----
+// Another program (a second window) may have saved the file since this document was loaded.
+
+class SaveChangesTest : public IniFileTest {
+ protected:
+  const std::string kLoaded =
+      "[Keep]\r\nHz=440\r\nMidiFormat=0\r\n\r\n[Change]\r\nHz=441\r\nNote=kept\r\nMidiFormat=0\r\n";
+
+  void SetUp() override {
+    IniFileTest::SetUp();
+    path_ = PathOf("Preset.ini");
+    WriteBytes(path_, kLoaded);
+    ASSERT_TRUE(ini_.Load(path_.c_str()));
+  }
+
+  std::string path_;
+  IniFile ini_;
+  IniChanges changes_;
+};
+
+TEST_F(SaveChangesTest, OnlyTheChangesAreMadeToWhatTheFileHoldsNow) {
+  changes_.SetValue(ini_, "Change", "Hz", "450");
+  changes_.SetValue(ini_, "Mine", "Hz", "415");
+  changes_.DeleteSection(ini_, "Keep");
+  // Meanwhile another program changed Keep, added a section and a line this document never saw.
+  WriteBytes(path_,
+             "[Keep]\r\nHz=442\r\nMidiFormat=0\r\n\r\n[Theirs]\r\nHz=443\r\n\r\n[Change]\r\nHz=444\r\n"
+             "Note=kept\r\nMidiFormat=0\r\nTheirNote=also kept\r\n");
+  EXPECT_TRUE(SaveChanges(ini_, changes_, 0));
+  const std::string saved =
+      "[Theirs]\r\nHz=443\r\n\r\n[Change]\r\nHz=450\r\nNote=kept\r\nMidiFormat=0\r\nTheirNote=also "
+      "kept\r\n\r\n[Mine]\r\nHz=415\r\n";
+  EXPECT_EQ(ReadBytes(path_), saved);
+  EXPECT_EQ(ini_.Text(), saved);  // the document holds what was saved
+  EXPECT_TRUE(changes_.Empty());
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"Preset.ini"});  // no lock file left
+}
+
+// Saved twice (the end of the session, then the close): the second adds nothing, so a deletion does not
+// take a second section of the same name.
+TEST_F(SaveChangesTest, ASecondSaveAddsNothing) {
+  WriteBytes(path_, "[Twin]\r\nHz=1\r\n\r\n[twin]\r\nHz=2\r\n");
+  ASSERT_TRUE(ini_.Load(path_.c_str()));
+  changes_.DeleteSection(ini_, "Twin");
+  SaveChanges(ini_, changes_, 0);
+  SaveChanges(ini_, changes_, 0);
+  EXPECT_EQ(ReadBytes(path_), "[twin]\r\nHz=2\r\n");
+}
+
+TEST_F(SaveChangesTest, AFileRemovedMeanwhileGetsTheChangesAlone) {
+  changes_.SetValue(ini_, "Mine", "Hz", "415");
+  fs::remove(path_);
+  SaveChanges(ini_, changes_, 0);
+  EXPECT_EQ(ReadBytes(path_), "[Mine]\r\nHz=415\r\n");
+}
+
+// The lock is another's all the time the save may wait: the document is saved as it is, as before there was
+// a lock, so that the presets are kept (what the other saved meanwhile is not).
+TEST_F(SaveChangesTest, ALockHeldTooLongSavesTheDocumentAsItIs) {
+  changes_.SetValue(ini_, "Mine", "Hz", "415");
+  WriteBytes(path_, "[Theirs]\r\nHz=443\r\n");
+  FileLock other;
+  ASSERT_TRUE(other.Take(path_, 0));
+  SaveChanges(ini_, changes_, 100);
+  EXPECT_EQ(ReadBytes(path_), kLoaded + "\r\n[Mine]\r\nHz=415\r\n");
+}
+
+TEST_F(SaveChangesTest, ALockFileLeftBehindStopsNothing) {
+  changes_.SetValue(ini_, "Mine", "Hz", "415");
+  WriteBytes(path_ + ".lock", "");
+  WriteBytes(path_, "[Theirs]\r\nHz=443\r\n");
+  SaveChanges(ini_, changes_, 0);
+  EXPECT_EQ(ReadBytes(path_), "[Theirs]\r\nHz=443\r\n\r\n[Mine]\r\nHz=415\r\n");
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"Preset.ini"});
+}
+
+// A document bound to no file writes nothing, not even a lock file in the current folder.
+TEST_F(SaveChangesTest, NoPathNoFileAnywhere) {
+  IniFile unbound;
+  changes_.SetValue(unbound, "Mine", "Hz", "415");
+  const fs::path current = fs::current_path();
+  fs::current_path(folder_);
+  EXPECT_FALSE(SaveChanges(unbound, changes_, 0));
+  fs::current_path(current);
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"Preset.ini"});
+  EXPECT_EQ(ReadBytes(path_), kLoaded);
+}
+
+TEST_F(LockedFolderTest, NoLockFileInALockedFolderAndTheDocumentIsRewrittenInPlace) {
+  const std::string path = PathOf("Preset.ini");
+  WriteBytes(path, "[Old]\r\nHz=440\r\n");
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(path.c_str()));
+  IniChanges changes;
+  changes.SetValue(ini, "Mine", "Hz", "415");
+  Lock();
+  if (!locked_) GTEST_SKIP() << "chattr +i on the folder failed";
+  SaveChanges(ini, changes, 60000);  // no lock file can be made: no wait
+  Unlock();
+  EXPECT_EQ(ReadBytes(path), "[Old]\r\nHz=440\r\n\r\n[Mine]\r\nHz=415\r\n");
+  EXPECT_EQ(FileNames(folder_), std::vector<std::string>{"Preset.ini"});
+}
+
+TEST_F(LinkedFileTest, ChangesSavedThroughALinkKeepItALink) {
+  WriteBytes(PathOf("elsewhere/Preset.ini"), "[Old]\r\nHz=440\r\n");
+  ASSERT_TRUE(Shell("ln -s elsewhere/Preset.ini Preset.ini"));
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(PathOf("Preset.ini").c_str()));
+  IniChanges changes;
+  changes.SetValue(ini, "Mine", "Hz", "415");
+  WriteBytes(PathOf("elsewhere/Preset.ini"), "[Theirs]\r\nHz=443\r\n");
+  SaveChanges(ini, changes, 0);
+  EXPECT_TRUE(Shell("test -L Preset.ini"));
+  EXPECT_EQ(ReadBytes(PathOf("elsewhere/Preset.ini")), "[Theirs]\r\nHz=443\r\n\r\n[Mine]\r\nHz=415\r\n");
+  EXPECT_EQ(FileNames(PathOf("elsewhere")), std::vector<std::string>{"Preset.ini"});
+  // Under Wine the folder's removal afterwards would not get past a link whose file went first.
+  EXPECT_TRUE(Shell("rm Preset.ini"));
 }
 
 }  // namespace

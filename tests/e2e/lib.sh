@@ -186,6 +186,15 @@ start_program() {  # folder -> sets MAIN_WINDOW and PROGRAM_PID
   xdotool windowfocus --sync "$MAIN_WINDOW" 2>/dev/null || true
 }
 
+# The program started from another current folder by its full Windows path. Wine's explorer starts no
+# program past MAX_PATH, so this one runs outside the virtual desktop (on the X screen itself).
+start_program_from() {  # current-folder program-folder -> sets MAIN_WINDOW and PROGRAM_PID
+  (cd "$1" && exec "$WINE" "$(windows_path "$2/Sonorel.exe")" >/dev/null 2>&1) &
+  PROGRAM_PID=$!
+  MAIN_WINDOW=$(wait_window "$MAIN_TITLE")
+  xdotool windowfocus --sync "$MAIN_WINDOW" 2>/dev/null || true
+}
+
 wait_program_end() {
   local deadline=$((SECONDS + EXIT_TIMEOUT))
   while [ $SECONDS -lt $deadline ]; do

@@ -186,6 +186,119 @@ scenario_overwrite_asks_first() {
   close_program
 }
 
+# A second window of the program over the same folder, started like the first; prints its window id and
+# leaves its process id in SECOND_PID.
+start_second_program() {  # folder first-window
+  (cd "$1" && exec "$WINE" explorer "/desktop=sonorel,$E2E_DESKTOP_SIZE" Sonorel.exe >/dev/null 2>&1) &
+  SECOND_PID=$!
+  wait_window "$MAIN_TITLE" "$2"
+}
+
+scenario_two_windows() {
+  local folder first second
+  folder=$(new_program_folder two)
+  # Side by side, so that a click on each caption reaches that window.
+  printf '[AppSetting]\r\nLeft=10\r\nTop=10\r\n' >"$folder/Sonorel.ini"
+  start_program "$folder"
+  first=$MAIN_WINDOW
+  printf '[AppSetting]\r\nLeft=500\r\nTop=400\r\n' >"$folder/Sonorel.ini"
+  start_second_program "$folder" "$first" >"$E2E_WORK/second"
+  second=$(cat "$E2E_WORK/second")
+  activate "$first"
+  press "$first" alt+e
+  type_text "$first" StageA
+  press "$first" alt+v
+  activate "$second"
+  press "$second" alt+z
+  type_text "$second" 442
+  press "$second" Tab alt+e
+  type_text "$second" StageB
+  press "$second" alt+v
+  # The first window closes first; the second, closed last, must not take the first one's preset away.
+  # (The desktop's process may outlive the first program while the second runs: the window is what goes.)
+  activate "$first"
+  press "$first" alt+F4
+  wait_window_gone "$first"
+  MAIN_WINDOW=$second
+  activate "$second"
+  close_program
+  PROGRAM_PID=$SECOND_PID
+  wait_program_end
+  expect_eq "Preset.ini" '[StageA]\r\nHz=440.000000\r\nMidiFormat=0\r\n\r\n[StageB]\r\nHz=442.012404\r\nMidiFormat=0\r\n' \
+    "$(od -An -v -c "$folder/Preset.ini" | tr -d ' \n')"
+  [ ! -e "$folder/Preset.ini.lock" ] || fail "a lock file was left behind"
+  # After a restart both are in the list: the second entry brings 442 Hz back.
+  start_program "$folder"
+  press "$MAIN_WINDOW" alt+e Down Down
+  save_with ctrl+b "$TITLE_SYSEX" "$folder/b.syx" "$folder/b.syx" 14
+  expect_eq "b.syx" "$GS_442_SYX" "$(hex_bytes "$folder/b.syx")"
+  close_program
+}
+
+# The program started from another current folder by its full name: the settings files and the manual are
+# the ones beside it, and the current folder stays empty. A stored position is taken, a preset saved and a
+# format chosen; after a restart the window is at the position and the preset is in the list. F1 asks the
+# shell for the manual beside the program: a recorder stands in for the browser (the .html association of
+# this run's prefix) and keeps the name it is given.
+program_kept_in() {  # folder
+  local folder=$1 current="$E2E_WORK/${LANG%%.*}/current" dx dy x y recorded="$E2E_WORK/opened.txt"
+  mkdir -p "$folder" "$current"
+  cp "$E2E_EXE_DIR/Sonorel.exe" "$E2E_EXE_DIR/Sonorel.html" "$folder/"
+  printf '[AppSetting]\r\nLeft=40\r\nTop=30\r\n' >"$folder/Sonorel.ini"
+  printf 'printf %%s "$1" > %s\n' "$recorded" >"$E2E_WORK/record.sh"
+  rm -f "$recorded"
+  # Wine starts a host program by its Z: name and passes the arguments on as they are.
+  # (.htm too: a path past MAX_PATH goes to the shell by its short name, SONO~XYZ.HTM.)
+  "$WINE" reg add 'HKCR\.html' /ve /f /d htmlfile >/dev/null 2>&1 &&
+    "$WINE" reg add 'HKCR\.htm' /ve /f /d htmlfile >/dev/null 2>&1 &&
+    "$WINE" reg add 'HKCR\htmlfile\shell\open\command' /ve /f \
+      /d "Z:\\bin\\sh $E2E_WORK/record.sh \"%1\"" >/dev/null 2>&1 ||
+    fail "the .html association could not be set"
+  start_program_from "$current" "$folder"
+  read -r dx dy _ _ < <(desktop_geometry "$MAIN_WINDOW")
+  read -r x y _ _ < <(window_geometry "$MAIN_WINDOW")
+  expect_eq "position from Sonorel.ini" "40 30" "$((x - dx)) $((y - dy))"
+  enter_gm2_1235
+  press "$MAIN_WINDOW" alt+e
+  type_text "$MAIN_WINDOW" StageL
+  press "$MAIN_WINDOW" alt+v F1
+  local deadline=$((SECONDS + FILE_TIMEOUT))
+  until [ -s "$recorded" ] || [ $SECONDS -ge $deadline ]; do sleep 0.2; done
+  [ -s "$recorded" ] || fail "F1 opened nothing"
+  # A path past MAX_PATH reaches the shell by its short name: the same file either way.
+  expect_eq "the file F1 opens" "$(realpath "$folder/Sonorel.html")" \
+    "$(realpath "$("$WINE" winepath -u "$(cat "$recorded")" 2>/dev/null)")"
+  close_program
+  expect_eq "Preset.ini" '[StageL]\r\nHz=443.150024\r\nMidiFormat=2\r\n' "$(od -An -v -c "$folder/Preset.ini" | tr -d ' \n')"
+  expect_eq "Sonorel.ini" '[AppSetting]\r\nLeft=40\r\nTop=30\r\nMidiFormat=2\r\n' \
+    "$(od -An -v -c "$folder/Sonorel.ini" | tr -d ' \n')"
+  start_program_from "$current" "$folder"
+  read -r x y _ _ < <(window_geometry "$MAIN_WINDOW")
+  expect_eq "position after the restart" "40 30" "$((x - dx)) $((y - dy))"
+  press "$MAIN_WINDOW" alt+e Down
+  save_with ctrl+b "$TITLE_SYSEX" "$(windows_path "$current/l.syx")" "$current/l.syx" 8
+  expect_eq "l.syx" "$GM2_1235_SYX" "$(hex_bytes "$current/l.syx")"
+  close_program
+  rm "$current/l.syx"
+  expect_eq "files in the current folder" "" "$(ls -A "$current")"
+}
+
+scenario_long_folder() {
+  local folder
+  folder="$E2E_WORK/${LANG%%.*}/long$(printf '/a-folder-of-a-long-path%.0s' 1 2 3 4 5 6 7 8 9 10 11)"
+  [ ${#folder} -gt 260 ] || fail "the folder is only ${#folder} bytes long"
+  program_kept_in "$folder"
+}
+
+# Folder names the ANSI code page cannot spell: Korean under code page 932, Japanese under 1252.
+scenario_hangul_folder() {
+  program_kept_in "$E2E_WORK/${LANG%%.*}/음악"
+}
+
+scenario_japanese_folder() {
+  program_kept_in "$E2E_WORK/${LANG%%.*}/音楽"
+}
+
 scenarios=(
   first_start
   about_box
@@ -194,6 +307,9 @@ scenarios=(
   preset_survives_restart
   position_restored
   overwrite_asks_first
+  two_windows
+  long_folder
+  hangul_folder
 )
 
 main() {
@@ -205,7 +321,8 @@ main() {
     for locale in ${E2E_LOCALES:-ja_JP.UTF-8}; do passes+=("$locale $*"); done
   else
     rm -rf "$E2E_SHOTS_ROOT"  # a full run starts with no old screenshots
-    passes=("ja_JP.UTF-8 ${scenarios[*]}" "en_US.UTF-8 ${scenarios[*]}" "de_DE.UTF-8 first_start about_box")
+    passes=("ja_JP.UTF-8 ${scenarios[*]}" "en_US.UTF-8 ${scenarios[*]}"
+      "de_DE.UTF-8 first_start about_box japanese_folder")
   fi
   local pass total=0 names
   for pass in "${passes[@]}"; do

@@ -17,26 +17,6 @@ namespace {
 
 class PresetsTest : public ProgramTest {
  protected:
-  void SavePresetAs(const char* name) {
-    SetWindowTextA(PresetCombo, name);
-    ClickButton(IDC_PRESET_SAVE);
-  }
-
-  void ChooseListEntry(int index) {
-    SendMessageA(PresetCombo, CB_SETCURSEL, index, 0);
-    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_PRESET, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(PresetCombo));
-    Pump();
-  }
-
-  std::string ListEntry(int index) {
-    char text[256] = "";
-    SendMessageA(PresetCombo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-
-  int ListCount() { return static_cast<int>(SendMessageA(PresetCombo, CB_GETCOUNT, 0, 0)); }
-
   void ExpectWarning(UINT textId) {
     std::vector<ModalSeen> seen = TakeSeenModals();
     ASSERT_EQ(1u, seen.size());

@@ -25,28 +25,30 @@ std::string NewTemporaryFolder() {
   return folder;
 }
 
-void DeleteFolder(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+// Removes a folder and all it holds, whatever the names and the depth (the \\?\ form).
+void DeleteFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
+      std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteFolder(folder + name + "\\");
+        DeleteFolder(folder + name + L"\\");
       } else {
-        SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA((folder + name).c_str());
+        SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW((folder + name).c_str());
       }
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // The program's globals as they are when the process starts.
 void ResetProgramState() {
   PresetFile = IniFile();
+  PresetChanges.Clear();
   SettingsFile = IniFile();
   SendPortName.clear();
   TuneMessage.length = 0;
@@ -62,13 +64,15 @@ void ResetProgramState() {
 
 }  // namespace
 
+const int SavedLockWait = PresetLockWait;
+
 void ProgramTest::SetUp() {
   static bool registered = RegisterMainWindowClass(AppInstance);
   ASSERT_TRUE(registered);
   ResetModals();
   ResetProgramState();
   folder_ = NewTemporaryFolder();
-  ProgramFolderOverride = folder_.c_str();
+  UseProgramFolder(WideFromAnsi(folder_));
 }
 
 void ProgramTest::TearDown() {
@@ -79,11 +83,16 @@ void ProgramTest::TearDown() {
   }
   ResetModals();
   ProgramFolderOverride = nullptr;
-  DeleteFolder(folder_);
+  DeleteFolder(L"\\\\?\\" + WideFromAnsi(folder_));
+  PresetLockWait = SavedLockWait;
 }
 
 void ProgramTest::StartProgram() {
   LoadSettingsFiles();
+  ResumeProgram();
+}
+
+void ProgramTest::ResumeProgram() {
   ASSERT_NE(nullptr, CreateMainWindow(AppInstance));
   ShowWindow(MainWindow, SW_SHOW);
   UpdateWindow(MainWindow);
@@ -99,6 +108,12 @@ void ProgramTest::CloseProgram() {
     if (message.message == WM_QUIT) continue;  // the window's quit message must not end a later modal loop
     DispatchMessageA(&message);
   }
+}
+
+void ProgramTest::StopWithoutSaving() {
+  if (MainWindow != nullptr && IsWindow(MainWindow)) DestroyWindow(MainWindow);
+  Pump();
+  ResetProgramState();
 }
 
 void ProgramTest::Pump() {
@@ -160,6 +175,31 @@ void ProgramTest::ClickButton(int id) {
   SendMessageA(GetDlgItem(MainWindow, id), BM_CLICK, 0, 0);
   Pump();
 }
+
+void ProgramTest::UseProgramFolder(const std::wstring& folder) {
+  programFolder_ = folder;
+  ProgramFolderOverride = programFolder_.c_str();
+}
+
+void ProgramTest::SavePresetAs(const char* name) {
+  SetWindowTextA(PresetCombo, name);
+  ClickButton(IDC_PRESET_SAVE);
+}
+
+void ProgramTest::ChooseListEntry(int index) {
+  SendMessageA(PresetCombo, CB_SETCURSEL, index, 0);
+  SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDC_PRESET, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(PresetCombo));
+  Pump();
+}
+
+std::string ProgramTest::ListEntry(int index) {
+  char text[256] = "";
+  SendMessageA(PresetCombo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+int ProgramTest::ListCount() { return static_cast<int>(SendMessageA(PresetCombo, CB_GETCOUNT, 0, 0)); }
 
 std::string ProgramTest::FolderPath(const char* name) const { return folder_ + name; }
 

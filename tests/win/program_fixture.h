@@ -18,8 +18,14 @@ class ProgramTest : public ::testing::Test {
 
   // Loads the INI files of the folder and creates and shows the main window.
   void StartProgram();
+  // Creates the window over the settings documents as they are in memory, without loading them: a program
+  // whose state a test put back (see StopWithoutSaving).
+  void ResumeProgram();
   // Closes the window with WM_CLOSE and handles what that leaves in the queue (the quit message).
   void CloseProgram();
+  // Destroys the window without WM_CLOSE, so that nothing is saved, and puts the program's globals back as
+  // they are when the process starts: the next StartProgram is a second program over the same folder.
+  void StopWithoutSaving();
 
   // The message loop's handling of everything queued, without waiting.
   void Pump();
@@ -33,8 +39,16 @@ class ProgramTest : public ::testing::Test {
   void TypeInto(HWND field, const char* text);
   void SelectFormat(int format);
   void ClickButton(int id);
+  // The preset commands as a user gives them: a name typed into the list's field and Save; a list entry
+  // chosen.
+  void SavePresetAs(const char* name);
+  void ChooseListEntry(int index);
+  std::string ListEntry(int index);
+  int ListCount();
 
-  std::string FolderPath(const char* name) const;  // a file in the program folder
+  // The program's folder from now on (ending in a backslash); SetUp makes it folder_.
+  void UseProgramFolder(const std::wstring& folder);
+  std::string FolderPath(const char* name) const;  // a file in folder_
   void WriteFile(const char* name, const std::string& bytes) const;
   std::string ReadFile(const char* name) const;
   bool FileExists(const char* name) const;
@@ -42,7 +56,8 @@ class ProgramTest : public ::testing::Test {
   static std::string Text(HWND window);
   static bool MenuEnabled(UINT command);
 
-  std::string folder_;  // ends in a backslash
+  std::string folder_;  // ends in a backslash; deleted with all it holds after the test
+  std::wstring programFolder_;
 };
 
 #endif

@@ -8,6 +8,8 @@
 
 // A UTF-8 literal of the sources in the ANSI code page (932), as the program's windows hold it.
 std::string Ansi(const char* utf8);
+// A text of the ANSI code page in UTF-16.
+std::wstring WideFromAnsi(const std::string& ansi);
 // A plain top-level or child window to own or hold the windows under test.
 HWND CreateTestWindow(DWORD style, int x, int y, int w, int h, HWND parent);
 RECT WorkArea();

@@ -75,6 +75,9 @@ const std::vector<StringRow> ProgramStrings = {
       "The MIDI port \"%s\" did not finish sending within %s milliseconds."}},
     {165, {"MIDIポート「%s」を閉じられませんでした。\n%s", "Could not close the MIDI port \"%s\".\n%s"}},
     {166, {"(なし)", "(none)"}},
+    {180,
+     {"プリセットと設定をプログラムのフォルダーに保存できませんでした。\n\nフォルダー: %s",
+      "The presets and settings could not be saved in the program's folder.\n\nFolder: %s"}},
 };
 
 namespace {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "files/file_lock.h"
+#include "files/read_file.h"
+#include "files/save_file.h"
 #include "ui/instance.h"
 
 // The ANSI (Shift-JIS) form of a UTF-8 literal, for comparing with texts loaded from the resources.
@@ -20,6 +25,14 @@ std::string Ansi(const char* utf8) {
   WideCharToMultiByte(932, 0, wide.c_str(), -1, &text[0], length, nullptr, nullptr);
   text.resize(length > 0 ? length - 1 : 0);
   return text;
+}
+
+std::wstring WideFromAnsi(const std::string& ansi) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+  std::wstring wide(length, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], length);
+  wide.resize(length > 0 ? length - 1 : 0);
+  return wide;
 }
 
 // A window of a plain class for owners, parents and windows to move: style, place and size as given.
@@ -91,7 +104,23 @@ void WriteSlot(void** slot, void* value) {
   VirtualProtect(slot, sizeof *slot, protection, &protection);
 }
 
+// The test executable started again as another program that saves FILE the way a second window's close does:
+//   win_tests.exe --hold-lock FILE READY MILLISECONDS CONTENT
+// takes the lock of FILE, makes the file READY once it holds it, waits, puts CONTENT's bytes into FILE (none
+// when CONTENT is "-") and lets the lock go.
+int HoldLock(char** argv) {
+  FileLock lock;
+  if (!lock.Take(argv[2], 0)) return 2;
+  SaveFile(argv[3], "");
+  Sleep(static_cast<DWORD>(std::atoi(argv[4])));
+  if (std::strcmp(argv[5], "-") == 0) return 0;
+  std::vector<unsigned char> bytes;
+  if (ReadAllBytes(argv[5], NoReadLimit, bytes).Failed()) return 3;
+  return SaveFile(argv[2], bytes.data(), bytes.size()).Failed() ? 4 : 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 6 && std::strcmp(argv[1], "--hold-lock") == 0) return HoldLock(argv);
   AppInstance = GetModuleHandleA(nullptr);
   InitCommonControls();
   ::testing::InitGoogleTest(&argc, argv);

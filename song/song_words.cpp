@@ -109,9 +109,8 @@ std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
         break;
       }
       case SongNoteKind::SetAtFirstNote:
-        texts.push_back("the first note (" + place +
-                        ") comes too soon for the whole set: " + Messages(note.count) +
-                        " of scale tuning " + (note.count == 1 ? "is" : "are") +
+        texts.push_back("the first note (" + place + ") comes too soon for the whole set: " +
+                        Messages(note.count) + " of scale tuning " + (note.count == 1 ? "is" : "are") +
                         " at its tick, before it, and a module may not be retuned in time");
         break;
     }

@@ -350,7 +350,8 @@ std::string MessageHex(const TuningSet& set, std::size_t k) {
   return hex;
 }
 
-bool IsMts(const TuningSet& set) { return set.range.name[0] == 'M'; }
+// A GM2 set: its range is one of MTS's ("MTS 1-byte", "MTS 2-byte"), which tunes channels, not parts.
+bool IsMts(const TuningSet& set) { return std::strncmp(set.range.name, "MTS", 3) == 0; }
 
 }  // namespace
 

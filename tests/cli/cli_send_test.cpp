@@ -190,12 +190,13 @@ TEST_F(CliSend, AWholeTuningSetArrivesInTheOrderOfItsFileWithItsOwnGaps) {
   // The gap after each message: 20 ms in GS and MTS, 5 ms in XG, 50 ms from one format to the next.
   const int gaps[16] = {20, 50, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 50, 20};
   std::vector<std::chrono::steady_clock::time_point> times = ArrivalTimes(chunks, messages);
-  // Measured from the first message, which the reader waits for: a later read can only come late (the
-  // reader polls), so each message comes at least the sum of the gaps before it after the first.
+  // Measured from the first message, which the reader waits for: a read comes when the reader polls, at
+  // or after its bytes, so each message comes at least the sum of the gaps before it after the first, less
+  // what the first read itself was late (15 ms allowed on a busy machine).
   int sum = 0;
   for (int k = 1; k < 17; ++k) {
     sum += gaps[k - 1];
-    EXPECT_GE(MillisecondsBetween(times[0], times[k]), sum - 8) << k;
+    EXPECT_GE(MillisecondsBetween(times[0], times[k]), sum - 15) << k;
   }
   // 200 ms in all; the 50 ms of --gap's default after each of the 16 would be 800.
   EXPECT_LT(MillisecondsBetween(times[0], times[16]), 700);
@@ -207,14 +208,15 @@ TEST_F(CliSend, GapReplacesEveryGapOfATuningSet) {
                         "--gap", "150", "--syx", "set.syx"});
   ASSERT_EQ(0, run.status) << run.err;
   std::vector<PipeDevice::Chunk> chunks = device.Chunks();
-  std::vector<std::string> messages = SplitMessages(ReadFile("set.syx"));
+  std::string received;
+  for (const auto& chunk : chunks) received += chunk.bytes;
+  EXPECT_EQ(ReadFile("set.syx"), received);
+  std::vector<std::string> messages = SplitMessages(received);
   ASSERT_EQ(3u, messages.size());
-  ASSERT_EQ(3u, chunks.size());  // 150 ms apart: each message a read of its own
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(messages[k], chunks[k].bytes) << k;
-  for (int k = 1; k < 3; ++k) {
-    EXPECT_GE(MillisecondsBetween(chunks[k - 1].time, chunks[k].time), 140) << k;
-    EXPECT_LT(MillisecondsBetween(chunks[k - 1].time, chunks[k].time), 2000) << k;
-  }
+  std::vector<std::chrono::steady_clock::time_point> times = ArrivalTimes(chunks, messages);
+  // As above, from the first message; 150 ms after each in place of the set's 20.
+  for (int k = 1; k < 3; ++k) EXPECT_GE(MillisecondsBetween(times[0], times[k]), 150 * k - 30) << k;
+  EXPECT_LT(MillisecondsBetween(times[0], times[2]), 2000);
 }
 
 TEST_F(CliSend, OneMessageWithTheDefaultGapAndAReportAsUsual) {

@@ -2,7 +2,9 @@
 """Keystroke benchmark of the web page (a measurement, not a test): 10,000 changes of the hertz field in
 headless Chromium, each an input event that the page answers as it answers a keystroke (the core rebuilds the
 message, the hex text is shown). Prints the mean time per change, without and with the layout that the new
-text causes (forced by reading the hex element's height), for several rounds. The goal is 0.2 ms.
+text causes (forced by reading the hex element's height), for several rounds; then the handler alone with a
+temperament chosen, whose whole tuning set is rebuilt and shown (GS: 16 messages, XG: 181). The goal is
+0.2 ms.
 
     bash scripts/web.sh --build-only && /usr/bin/python3 bench/web_keystroke.py [--page build/web/index.html]
 """
@@ -36,6 +38,16 @@ const elapsed = performance.now() - start;
 return [elapsed, hex.textContent, height];
 """
 
+# Chooses the format and the temperament as a user does (change events).
+CHOOSE = """
+const [format, temperament] = arguments;
+for (const [id, value] of [['format', format], ['temperament', temperament]]) {
+  const list = document.getElementById(id);
+  list.value = value;
+  list.dispatchEvent(new Event('change'));
+}
+"""
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -53,12 +65,16 @@ def main():
             driver.get(arguments.page.resolve().as_uri())
             WebDriverWait(driver, 20).until(lambda d: d.execute_script('return document.body.dataset.ready'))
             driver.execute_script(MEASURE, 1000, False)  # warm-up: the engine compiles the hot paths
-            for layout in (False, True):
+            # format, temperament, layout forced
+            for format_, temperament, layout in (('gs', 'equal', False), ('gs', 'equal', True),
+                                                 ('gs', 'werckmeister3', False), ('xg', 'werckmeister3', False)):
+                driver.execute_script(CHOOSE, format_, temperament)
                 rounds = [driver.execute_script(MEASURE, CHANGES, layout)[0] / CHANGES for _ in range(ROUNDS)]
-                what = 'with layout   ' if layout else 'handler alone '
-                print(f'{what} {CHANGES} changes x {ROUNDS}: median {statistics.median(rounds):.4f} ms per change '
-                      f'(rounds: {", ".join(f"{r:.4f}" for r in rounds)}; goal 0.2 ms)')
-            print('last hex:', driver.execute_script("return document.getElementById('hex').textContent"))
+                what = f'{format_} {temperament}, ' + ('with layout' if layout else 'handler alone')
+                print(f'{what:30} {CHANGES} changes x {ROUNDS}: median {statistics.median(rounds):.4f} ms per '
+                      f'change (rounds: {", ".join(f"{r:.4f}" for r in rounds)}; goal 0.2 ms)')
+            lines = driver.execute_script("return document.getElementById('hex').textContent").split('\n')
+            print(f'last hex: {lines[0]} ({len(lines)} messages)')
         finally:
             driver.quit()
 

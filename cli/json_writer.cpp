@@ -2,8 +2,22 @@
 
 #include <cstring>
 
-void AppendJsonString(std::string& out, const char* text, std::size_t length) {
-  PutJsonString(text, length, [&out](const char* bytes, std::size_t count) { out.append(bytes, count); });
+#include "cli/text_code.h"
+#include "cli/utf8_text.h"
+
+std::string JsonUtf8Rest(const char* text, std::size_t length, JsonText kind) {
+  std::string utf8;
+  if (kind == JsonText::Utf8) {
+    AppendRepairedUtf8(text, length, utf8);
+  } else {
+    AppendUtf8FromCodePage(text, length, CliTextCodePage(), utf8);
+  }
+  return utf8;
+}
+
+void AppendJsonString(std::string& out, const char* text, std::size_t length, JsonText kind) {
+  PutJsonString(
+      text, length, [&out](const char* bytes, std::size_t count) { out.append(bytes, count); }, kind);
 }
 
 void JsonWriter::PutLarge(const char* text, std::size_t length) {
@@ -47,9 +61,14 @@ void JsonWriter::Close(char bracket) {
 
 void JsonWriter::String(const char* text) { String(text, std::strlen(text)); }
 
-void JsonWriter::String(const char* text, std::size_t length) {
+void JsonWriter::String(const char* text, std::size_t length) { PutString(text, length, JsonText::Cli); }
+
+void JsonWriter::Utf8String(const std::string& text) { PutString(text.data(), text.size(), JsonText::Utf8); }
+
+void JsonWriter::PutString(const char* text, std::size_t length, JsonText kind) {
   BeforeValue();
-  PutJsonString(text, length, [this](const char* bytes, std::size_t count) { Put(bytes, count); });
+  PutJsonString(
+      text, length, [this](const char* bytes, std::size_t count) { Put(bytes, count); }, kind);
 }
 
 void JsonWriter::NumberText(const char* text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cli/text_code.h"
 #include "engine/ascii.h"
 
 namespace {
@@ -106,6 +107,18 @@ bool ReadPresetsPath(const GivenOption& given, CliOptions& options, std::string&
   }
   options.presetsPath = Value(given);
   return true;
+}
+
+// The code pages of the window program's preset files, by the names of --presets-encoding.
+bool ReadPresetsEncoding(const GivenOption& given, CliOptions& options, std::string& error) {
+  const std::string& name = Value(given);
+  options.presetsCodePage = EqualsFolded(name, "cp932")    ? CodePageShiftJis
+                            : EqualsFolded(name, "cp1252") ? CodePageWestern
+                            : EqualsFolded(name, "utf-8")  ? CodePageUtf8
+                                                           : 0;
+  if (options.presetsCodePage != 0) return true;
+  error = "--presets-encoding: " + Quoted(name) + " is not cp932, cp1252 or utf-8";
+  return false;
 }
 
 bool ReadPresetName(const GivenOption& given, CliOptions& options, std::string& error) {
@@ -277,6 +290,12 @@ const CliOptionRow CliOptionRows[] = {
      "choosing it in the window program does; --format overrides its format"},
     {"--list", nullptr, "", 0, CliMode::List, ReadNothing, Presets,
      "list the presets with their format, hertz and cents"},
+    {"--presets-encoding", nullptr, "NAME", 1, CliMode::None, ReadPresetsEncoding, Presets,
+     "the code page of the names: cp932 (Japanese Windows), cp1252 (Western\n"
+     "Windows) or utf-8. Without it: UTF-8 when every name is UTF-8, otherwise\n"
+     "cp932; on Windows the system's code page, as the window program writes.\n"
+     "Names are printed in UTF-8 (on Windows in the system's code page), and\n"
+     "--preset NAME is typed so too. JSON is always UTF-8."},
     {"--decode", nullptr, "FILE", 1, CliMode::Decode, ReadDecodePath, Checking,
      "find the System Exclusive messages in raw SysEx bytes, a Standard MIDI\n"
      "File (every track) or hex text (\"-\" reads standard input), and print\n"

@@ -144,6 +144,10 @@ bool CheckCombination(const CliOptions& options, std::string& error) {
     error = "--presets needs --preset NAME or --list";
     return false;
   }
+  if (options.presetsCodePage != 0 && options.presetsPath.empty()) {
+    error = "--presets-encoding needs --presets PATH";
+    return false;
+  }
   if ((options.mode == CliMode::Preset || options.mode == CliMode::List) && options.presetsPath.empty()) {
     error = options.modeOption + " needs --presets PATH";
     return false;

@@ -42,7 +42,8 @@ struct CliOptions {
 
   std::string presetsPath;
   std::string presetName;
-  std::string decodePath;  // "-": standard input
+  int presetsCodePage = 0;  // --presets-encoding: 932, 1252 or 65001; 0: guessed from the names
+  std::string decodePath;   // "-": standard input
 
   // --send PORT (empty: not asked for) and --gap MS between two messages.
   std::string sendPort;

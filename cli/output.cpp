@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "cli/json_writer.h"
+#include "cli/number_text.h"
 #include "cli/option_table.h"
+#include "cli/text_code.h"
 #include "engine/ascii.h"
 #include "engine/midi_format.h"
 #include "engine/pitch.h"
@@ -218,7 +220,7 @@ const char* KindName(const DecodeReport& report) {
 
 std::string FixedText(double value, int decimals) {
   char text[FixedTextSize];
-  FormatFixed(value, decimals, text, sizeof text);
+  FormatCliNumber(value, decimals, text, sizeof text);
   return text;
 }
 
@@ -231,7 +233,7 @@ std::string ResultLine(const CommittedTune& result, const ResultLabel& label) {
 void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label) {
   if (label.hasInput) {
     char input[FixedTextSize + 8];
-    std::size_t length = FormatFixed(label.input, 6, input, FixedTextSize);
+    std::size_t length = FormatCliNumber(label.input, 6, input, FixedTextSize);
     const char* unit = label.inputInHertz ? " Hz  " : " cents  ";
     std::size_t unitLength = std::strlen(unit);
     std::memcpy(input + length, unit, unitLength);
@@ -279,13 +281,13 @@ void WriteResultMembers(JsonWriter& json, const CommittedTune& result, const Res
   // The numbers are the very texts of the text output; all of them are valid JSON numbers.
   if (label.hasInput) {
     char input[FixedTextSize];
-    FormatFixed(label.input, 6, input, sizeof input);
+    FormatCliNumber(label.input, 6, input, sizeof input);
     json.Key("input");
     json.NumberText(input);
   }
   if (!label.preset.empty()) {
     json.Key("preset");
-    json.String(label.preset);
+    json.Utf8String(label.presetUtf8);
   }
   json.Key("format");
   json.String(FormatName(result.format));
@@ -457,13 +459,14 @@ std::string TemperamentListJson(int key, int referenceNote) {
 
 std::string PresetListText(const std::vector<PresetEntry>& entries,
                            const std::vector<CommittedTune>& results) {
+  // Names line up by the columns they take: a Japanese name in UTF-8 has more bytes than columns.
   std::size_t width = 0;
-  for (const PresetEntry& entry : entries)
-    width = entry.name.size() + 2 > width ? entry.name.size() + 2 : width;
+  for (const PresetEntry& entry : entries) width = std::max(width, CliTextColumns(entry.label.shown) + 2);
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const CommittedTune& result = results[i];
-    text += Padded("[" + entries[i].name + "]", width, false) + "  " +
+    const std::string& name = entries[i].label.shown;
+    text += "[" + name + "]" + std::string(width - CliTextColumns(name) - 2, ' ') + "  " +
             Padded(FormatName(result.format), 5, false) + Padded(result.hertzText, 10, true) + " Hz  " +
             Padded(result.centsText, 7, true) + " cents\n";
   }
@@ -479,7 +482,7 @@ std::string PresetListJson(const std::vector<PresetEntry>& entries,
     const CommittedTune& result = results[i];
     json.BeginObject();
     json.Key("name");
-    json.String(entries[i].name);
+    json.Utf8String(entries[i].label.utf8);
     json.Key("format");
     json.String(FormatName(result.format));
     json.Key("hertz");
@@ -488,7 +491,7 @@ std::string PresetListJson(const std::vector<PresetEntry>& entries,
     json.NumberText(result.centsText);
     json.Key("hz_text");
     if (entries[i].hzFound) {
-      json.String(entries[i].hzText);
+      json.Utf8String(entries[i].hz.utf8);
     } else {
       json.Null();
     }

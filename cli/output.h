@@ -18,10 +18,11 @@ struct ResultLabel {
   bool hasInput = false;
   double input = 0.0;
   bool inputInHertz = true;
-  std::string preset;  // empty: none
+  std::string preset;      // as printed; empty: none
+  std::string presetUtf8;  // the same in UTF-8, for JSON
 };
 
-// FormatFixed into a string.
+// FormatCliNumber into a string (fixed-point, or the short form of a huge value).
 std::string FixedText(double value, int decimals);
 
 // One text line per result: format, cents, hertz and the message, e.g.

@@ -197,30 +197,34 @@ int RunPreset(const CliOptions& options, std::FILE* out, std::FILE* err) {
   IniFile presets;
   if (!LoadPresets(options, presets, err)) return ExitUsage;
   PresetEntry entry;
-  if (!FindPreset(presets, options.presetName, entry)) {
+  if (!FindPreset(presets, PresetCodePage(presets, options.presetsCodePage), options.presetName, entry)) {
     Fail(err, "--preset: no preset \"" + options.presetName + "\" in \"" + options.presetsPath + "\"");
     return ExitUsage;
   }
-  std::string origin = "preset \"" + entry.name + "\"";
+  std::string origin = "preset \"" + entry.label.shown + "\"";
   std::vector<CommittedTune> results;
   for (int format : ChosenFormats(options, entry.format))
     results.push_back(TuneOfText(FromHertz, entry.hzText.c_str(), format));
   if (!results.front().usable) {
     Print(err, "sonorel-cli: note: " + origin +
-                   (entry.hzFound ? " has the Hz text \"" + entry.hzText + "\", which gives no pitch"
+                   (entry.hzFound ? " has the Hz text \"" + entry.hz.shown + "\", which gives no pitch"
                                   : " has no Hz value") +
                    ": 440 Hz, as the window program uses\n");
   }
   for (const CommittedTune& result : results) NoteClamping(err, origin, result);
   std::vector<ResultLabel> labels(results.size());
-  for (ResultLabel& label : labels) label.preset = entry.name;
+  for (ResultLabel& label : labels) {
+    label.preset = entry.label.shown;
+    label.presetUtf8 = entry.label.utf8;
+  }
   return Deliver(options, out, err, results, labels);
 }
 
 int RunList(const CliOptions& options, std::FILE* out, std::FILE* err) {
   IniFile presets;
   if (!LoadPresets(options, presets, err)) return ExitUsage;
-  std::vector<PresetEntry> entries = ListPresets(presets);
+  std::vector<PresetEntry> entries = ListPresets(presets, PresetCodePage(presets, options.presetsCodePage));
+  if (entries.empty()) Print(err, "sonorel-cli: note: no presets in \"" + options.presetsPath + "\"\n");
   std::vector<CommittedTune> results;
   for (const PresetEntry& entry : entries)
     results.push_back(TuneOfText(FromHertz, entry.hzText.c_str(), entry.format));

@@ -13,7 +13,7 @@ class ByteBuffer {
   // Moving hands the storage over and leaves the source empty.
   ByteBuffer(ByteBuffer&& other) noexcept;
   ByteBuffer& operator=(ByteBuffer&& other) noexcept;
-  virtual ~ByteBuffer();
+  ~ByteBuffer();
 
   // Sets the size to n, keeping the first min(size, n) bytes; new bytes are undefined until written.
   // Resize(0) releases the storage. Throws std::bad_alloc when memory runs out.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ascii.h"
 #include "files/read_file.h"
 #include "files/save_file.h"
 
@@ -11,22 +12,10 @@ namespace {
 
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Only A-Z fold, so double-byte trail bytes that happen to be letters fold too, and nothing else does.
-bool EqualsFolded(const char* a, size_t a_length, const char* b) {
-  size_t b_length = std::strlen(b);
-  if (a_length != b_length) return false;
-  for (size_t i = 0; i < a_length; ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The line's key is everything before its first '='; a line without '=' has no key.
 bool KeyMatches(const std::string& line, const char* key) {
   size_t equals = line.find('=');
-  return equals != std::string::npos && EqualsFolded(line.data(), equals, key);
+  return equals != std::string::npos && EqualsFolded(line.data(), equals, key, std::strlen(key));
 }
 
 std::string NormalisedText(const std::list<IniSection>& sections) {
@@ -139,7 +128,7 @@ void IniFile::SetValue(const char* section, const char* key, const char* value) 
 bool IniFile::DeleteSection(const char* name) {
   name = OrEmpty(name);
   for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-    if (EqualsFolded(it->name.data(), it->name.size(), name)) {
+    if (EqualsFolded(it->name.data(), it->name.size(), name, std::strlen(name))) {
       sections_.erase(it);
       return true;
     }
@@ -158,7 +147,7 @@ IniSection* IniFile::FindSection(const char* name) {
 const IniSection* IniFile::FindSection(const char* name) const {
   name = OrEmpty(name);
   for (const IniSection& section : sections_) {
-    if (EqualsFolded(section.name.data(), section.name.size(), name)) return &section;
+    if (EqualsFolded(section.name.data(), section.name.size(), name, std::strlen(name))) return &section;
   }
   return nullptr;
 }

@@ -18,7 +18,7 @@ class IniFile {
  public:
   IniFile();
   explicit IniFile(const char* path);  // as Load(path), result dropped
-  virtual ~IniFile();                  // never saves
+  ~IniFile();                          // never saves
 
   // Binds path (even when the read fails) and replaces the content with the file's, as Parse reads it.
   // Returns false, with the content unchanged, when the path is absent or empty (then the empty path is

@@ -1,90 +1,112 @@
-// The page's one way into the core: plain C calls for cwrap, each doing what one control of the window
-// does. Texts come in as UTF-8 (numbers are ASCII), preset names as the bytes of the preset file; results
-// stay in this file's buffers until the next call, read by the page through the getters.
+// The page's one way into the core: plain C calls for cwrap, each handing one control's text or bytes to
+// the core's own calls (the committed tune, the tuning set, the song writer, the INI document) and keeping
+// the result for the getters. No rule of its own: what a number or a byte is, the core says. Texts come in
+// as UTF-8 (numbers are ASCII), preset names as the bytes of the preset file; results stay in this file's
+// buffers until the next call.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/midi_format.h"
 #include "engine/pitch.h"
-#include "engine/tune_message.h"
+#include "engine/settings_values.h"
+#include "engine/tune.h"
 #include "ini/ini_file.h"
-#include "files/byte_buffer.h"
 #include "smf/tune_smf.h"
+#include "song/song_words.h"
+#include "song/song_writer.h"
+#include "temper/notes.h"
+#include "temper/parts.h"
+#include "temper/scala_reader.h"
+#include "temper/temperament.h"
+#include "temper/tuning_set.h"
 
 namespace {
 
-const int FieldTextLimit = 63;  // what the window reads of a field
+// The pause after the last message of a set before the next set, as the command line sends them.
+const int GapBetweenSets = 50;
 
-std::string CentsText;
-std::string HertzText;
-std::vector<unsigned char> Output;                 // bytes of the last image or name asked for
+CommittedTune Tune = TuneOfValue(FromCents, 0.0, GS);
+
+// The temperament controls: a built-in one (or, at ScalaChoice, the last .scl read), its key and
+// reference note, the parts and the MTS form.
+const int ScalaChoice = -1;
+int Choice = EqualTemperament;
+NoteOffsets ScalaOffsets = {};
+int Key = NoteC;
+int ReferenceNote = NoteA;
+PartMask Parts = DefaultParts;
+MtsForm Form = MtsForm::OneByte;
+bool RealTime = true;
+NoteOffsets Offsets = {};  // of the choice, on its key, shifted to the reference note
+
+TuningSet Set;                      // the current tune with the temperament; empty when refused
+std::string HexText;                // the set's messages, one a line; empty without a set
+std::string Reason;                 // the last refusal in words (a .scl, a part list, a song)
+std::string Text;                   // the last text asked for
+std::vector<unsigned char> Output;  // the bytes of the last image, message or name asked for
 std::vector<std::vector<unsigned char>> Messages;  // what Send sends
+std::vector<int> Gaps;                             // and the pause after each, in milliseconds
 
 IniFile Presets;
-// Until the INI document reads from bytes, its file lives in the module's memory file system.
-const char* const PresetPath = "/Preset.ini";
-
-bool ValidFormat(int format) { return format >= 0 && format < MidiFormatCount; }
 
 std::string Fixed(double value, int decimals) {
   char text[FixedTextSize];
   return std::string(text, FormatFixed(value, decimals, text, sizeof text));
 }
 
-// The number of a field's text as the window reads it (at most 63 characters); false when it gives none.
-bool FieldNumber(const char* text, double* value) {
-  std::string field(text ? text : "");
-  field.resize(std::min<std::size_t>(field.size(), FieldTextLimit));
-  return !field.empty() && ParseNumber(field.c_str(), value) && IsFiniteNumber(*value);
-}
-
-// The window's commit: the field's pitch converted, clamped and rounded for the format and both texts
-// rewritten; no usable pitch (also 0 Hz and below) gives 0 cents and 440 Hz. Then the message is rebuilt
-// from the source field's new text, as the window's refresh after a commit does.
-bool Commit(TuneSource source, const char* text, int format) {
-  double value = 0.0;
-  double cents = 0.0;
-  if (FieldNumber(text, &value)) {
-    cents = source == FromHertz ? CentsFromHertz(value) : value;
-    if (!IsFiniteNumber(cents)) cents = 0.0;
-  }
-  cents = RoundCents(ClampCents(cents, format), format);
-  CentsText = Fixed(cents, CentsRange[format].decimals);
-  HertzText = Fixed(HertzFromCents(cents), 6);
-  const std::string& rewritten = source == FromHertz ? HertzText : CentsText;
-  return BuildTuneMessage(source, rewritten.c_str(), format);
-}
-
-// The decimal rule of the settings files: blanks, a sign, digits; a format outside 0..2 means GS.
-int StoredFormat(const std::string& text) {
-  long value = std::strtol(text.c_str(), nullptr, 10);
-  return value >= 0 && value < MidiFormatCount ? static_cast<int>(value) : GS;
-}
-
 std::string Name(const unsigned char* bytes, int length) {
   return std::string(reinterpret_cast<const char*>(bytes), length > 0 ? length : 0);
 }
 
-bool WriteWhole(const char* path, const unsigned char* bytes, int length) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return false;
-  bool written = length <= 0 || std::fwrite(bytes, 1, length, file) == static_cast<std::size_t>(length);
-  return std::fclose(file) == 0 && written;
+void SetOffsets() {
+  Offsets = ShiftToReference(
+      MoveToKey(Choice == ScalaChoice ? ScalaOffsets : TemperamentOffsets(Choice), Key), ReferenceNote);
 }
 
-void ReadWhole(const char* path, std::vector<unsigned char>& bytes) {
-  bytes.clear();
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return;
-  unsigned char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
+void BuildSet(const CommittedTune& tune, TuningSet& set) {
+  TuningRequest request;
+  request.format = tune.format;
+  request.masterCents = tune.cents;
+  request.offsets = Offsets;
+  request.parts = Parts;
+  request.mtsForm = Form;
+  request.mtsRealTime = RealTime;
+  BuildTuningSet(request, set);
+}
+
+// The set of the current tune and its hex text: the master tune alone, as the window shows it, for equal
+// temperament.
+int Rebuild() {
+  if (Tune.messageLength == 0) {
+    Set = TuningSet();
+    HexText.clear();
+    return 0;
+  }
+  BuildSet(Tune, Set);
+  FormatTuningSetHex(Set, "\n", HexText);
+  return Set.refusal == TuningRefusal::None ? 1 : 0;
+}
+
+void AddMessages(const TuningSet& set) {
+  for (std::size_t k = 0; k < set.messages.size(); ++k) {
+    const TuningMessage& message = set.messages[k];
+    const unsigned char* start = set.bytes.data() + message.offset;
+    Messages.emplace_back(start, start + message.length);
+    Gaps.push_back(k + 1 == set.messages.size() ? GapBetweenSets : message.gapMs);
+  }
+}
+
+const unsigned char* Bytes(const std::vector<unsigned char>& bytes) {
+  Output = bytes;
+  return Output.data();
+}
+
+const char* Said(const std::string& text) {
+  Text = text;
+  return Text.c_str();
 }
 
 }  // namespace
@@ -93,55 +115,121 @@ extern "C" {
 
 // ---- The pitch fields (source 0: hertz, 1: cents) ----
 
-// A keystroke: the message of the field's text as it stands. Returns 0 for a format outside 0..2, when
-// there is no message (the hex text is then empty).
+// A keystroke: the tune of the field's text as it stands, with its set. Returns 0 when there is no set
+// (the hex text is then empty): a format outside 0..2, or a temperament the format cannot write.
 EMSCRIPTEN_KEEPALIVE int sonorel_build(int source, const char* text, int format) {
-  TuneHexText[0] = '\0';
-  if (!BuildTuneMessage(source == 0 ? FromHertz : FromCents, text, format)) return 0;
-  FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
-  return 1;
+  Tune = TuneOfText(source == 0 ? FromHertz : FromCents, text, format);
+  return Rebuild();
 }
 
-// Leaving the field, Enter, a format change (cents), the reset (cents "0"), a chosen preset (hertz).
+// Leaving the field, Enter, a format change (cents), the reset (cents "0"), a chosen preset (hertz): the
+// committed texts, then the tune rebuilt from the source field's new text, as the window's refresh after a
+// commit does.
 EMSCRIPTEN_KEEPALIVE int sonorel_commit(int source, const char* text, int format) {
-  TuneHexText[0] = '\0';
-  if (!ValidFormat(format) || !Commit(source == 0 ? FromHertz : FromCents, text, format)) return 0;
-  FormatTuneHex(TuneMessage.bytes, TuneMessage.length, TuneHexText, sizeof TuneHexText);
-  return 1;
+  TuneSource from = source == 0 ? FromHertz : FromCents;
+  CommittedTune committed = TuneOfText(from, text, format);
+  Tune = TuneOfText(from, from == FromHertz ? committed.hertzText : committed.centsText, format);
+  return Rebuild();
 }
 
 // One click of the field's up-down arrow (step +1 or -1): its position is the last build's value in
 // tenths, truncated, within the format's range; the new position is written with one decimal and
 // committed. Returns 0 when the position is at its end and nothing changes.
 EMSCRIPTEN_KEEPALIVE int sonorel_step(int source, int step, int format) {
-  if (!ValidFormat(format)) return 0;
+  if (format < 0 || format >= MidiFormatCount) return 0;
   const SpinBounds& range = SpinRange[format];
   bool hertz = source == 0;
   int low = hertz ? range.hertzMinimum : range.centsMinimum;
   int high = hertz ? range.hertzMaximum : range.centsMaximum;
-  int position = static_cast<short>(static_cast<int>((hertz ? CurrentHertz : CurrentCents) * 10));
+  int position = static_cast<short>(static_cast<int>((hertz ? Tune.hertz : Tune.cents) * 10));
   int next = std::min(high, std::max(low, position + step));
   if (next == position) return 0;
-  return sonorel_commit(source, Fixed(next * 0.1, 1).c_str(), format);
+  sonorel_commit(source, Fixed(next * 0.1, 1).c_str(), format);
+  return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* sonorel_hex() { return TuneHexText; }
-EMSCRIPTEN_KEEPALIVE const char* sonorel_cents_text() { return CentsText.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* sonorel_hertz_text() { return HertzText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sonorel_hex() { return HexText.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sonorel_cents_text() { return Tune.centsText; }
+EMSCRIPTEN_KEEPALIVE const char* sonorel_hertz_text() { return Tune.hertzText; }
+// Why the temperament gives no set for the format ("C#: +70.000 cents does not fit GS scale tuning ...");
+// empty when it gives one.
+EMSCRIPTEN_KEEPALIVE const char* sonorel_set_reason() { return Set.reason.c_str(); }
 
-// ---- Files of the current message: 0 .mid, 1 .syx, 2 .txt, the bytes of the window's saves ----
+// ---- Temperaments ----
+
+EMSCRIPTEN_KEEPALIVE int sonorel_temperament_count() { return TemperamentCount; }
+// what: 0 the name a user types, 1 the title, 2 the one-line description.
+EMSCRIPTEN_KEEPALIVE const char* sonorel_temperament_text(int index, int what) {
+  if (index < 0 || index >= TemperamentCount) return "";
+  const TemperamentInfo& info = Temperaments[index];
+  return what == 0 ? info.name : what == 1 ? info.title : info.description;
+}
+EMSCRIPTEN_KEEPALIVE const char* sonorel_note_name(int note) { return NoteName(note); }
+
+// Chooses the temperament (a built-in index, or -1: the last .scl read), its key and reference note (0 C ..
+// 11 B) and the MTS form, and rebuilds the set. Returns as sonorel_build.
+EMSCRIPTEN_KEEPALIVE int sonorel_temper(int choice, int key, int referenceNote, int twoByte,
+                                        int nonRealTime) {
+  Choice = choice == ScalaChoice || (choice >= 0 && choice < TemperamentCount) ? choice : EqualTemperament;
+  Key = key >= 0 && key < NoteCount ? key : NoteC;
+  ReferenceNote = referenceNote >= 0 && referenceNote < NoteCount ? referenceNote : NoteA;
+  Form = twoByte ? MtsForm::TwoByte : MtsForm::OneByte;
+  RealTime = !nonRealTime;
+  SetOffsets();
+  return Rebuild();
+}
+
+// The parts (channels for MTS) of a list such as "1-9,11-16". Returns 0, keeping the parts as they were,
+// when the list is refused: sonorel_reason says why.
+EMSCRIPTEN_KEEPALIVE int sonorel_parts(const char* text) {
+  PartListReading reading = ReadPartList(text ? text : "");
+  if (reading.error != PartListError::None) {
+    Reason = reading.reason;
+    return 0;
+  }
+  Parts = reading.parts;
+  Rebuild();
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE const char* sonorel_parts_text() { return Said(PartListText(Parts)); }
+
+// Reads a .scl file's bytes. Returns 1 and keeps the scale for choice -1; 0 when it is refused, keeping
+// the scale read before: sonorel_reason gives the reader's one line.
+EMSCRIPTEN_KEEPALIVE int sonorel_scala(const unsigned char* bytes, int length) {
+  ScalaScale scale = ReadScalaScale(bytes, length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (scale.error != ScalaError::None) {
+    Reason = scale.reason;
+    return 0;
+  }
+  ScalaOffsets = scale.offsets;
+  Text = scale.description;
+  return 1;
+}
+// After sonorel_scala: the scale's description (in the file's bytes).
+EMSCRIPTEN_KEEPALIVE const char* sonorel_scala_description() { return Text.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* sonorel_reason() { return Reason.c_str(); }
+
+// The offset of note 0..11 from equal temperament in cents (for the bar chart), and its text: as the set
+// writes it when there is a set, else to a tenth of a cent.
+EMSCRIPTEN_KEEPALIVE double sonorel_offset(int note) {
+  return note >= 0 && note < NoteCount ? Offsets[note] : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* sonorel_offset_text(int note) {
+  if (note < 0 || note >= NoteCount) return "";
+  bool written = Set.refusal == TuningRefusal::None && !Set.messages.empty();
+  double cents = written ? Set.written[note] : Offsets[note];
+  int decimals = written && Set.range.step >= 1.0 ? 0 : written ? 2 : 1;
+  std::string text = Fixed(cents, decimals);
+  return Said(cents > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" + text : text);
+}
+
+// ---- Files of the current set: 0 .mid, 1 .syx, 2 .txt; the window's saves for equal temperament ----
 
 EMSCRIPTEN_KEEPALIVE const unsigned char* sonorel_file(int kind) {
-  if (kind == 0) {
-    ByteBuffer image;
-    BuildSmfImage(image);
-    Output.assign(image.Data(), image.Data() + image.Size());
-  } else if (kind == 1) {
-    Output.assign(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
-  } else {
-    Output.assign(TuneHexText, TuneHexText + std::strlen(TuneHexText));
-  }
-  return Output.data();
+  if (kind == 0) return Bytes(TuningSetSmfImage(Set));
+  if (kind == 1) return Bytes(Set.bytes);
+  std::string text = TuningSetHex(Set, "\r\n");
+  return Bytes(std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 // The length of the bytes that the last call returning a pointer to bytes gave.
@@ -149,42 +237,76 @@ EMSCRIPTEN_KEEPALIVE int sonorel_output_length() { return static_cast<int>(Outpu
 
 // ---- Sending ----
 
-// The messages Send gives: the current one, or (all = 1) those of GS, XG and GM2 for the hertz field's text,
-// as `sonorel-cli --hz TEXT --format all` builds them, leaving the current message as it was. Returns their
-// number; sonorel_send_message gives each.
+// The messages Send gives: those of the current set, or (all = 1) the sets of GS, XG and GM2 for the hertz
+// field's text, as `sonorel-cli --hz TEXT --format all` builds them. Each message is followed by its set's
+// gap, the last of a set by GapBetweenSets. Returns their number (0 when a set is refused: sonorel_reason
+// says why); sonorel_send_message and sonorel_send_gap give each.
 EMSCRIPTEN_KEEPALIVE int sonorel_send_list(const char* hertz, int all) {
   Messages.clear();
+  Gaps.clear();
   if (!all) {
-    Messages.emplace_back(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
-    return 1;
+    Reason = Set.reason;
+    AddMessages(Set);
+    return static_cast<int>(Messages.size());
   }
-  const TuneMessageBuffer message = TuneMessage;
-  const double cents = CurrentCents;
-  const double hertzValue = CurrentHertz;
+  TuningSet set;
   for (int format = 0; format < MidiFormatCount; ++format) {
-    BuildTuneMessage(FromHertz, hertz, format);
-    Messages.emplace_back(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
+    BuildSet(TuneOfText(FromHertz, hertz, format), set);
+    if (set.refusal != TuningRefusal::None) {
+      Reason = std::string(FormatName(format)) + ": " + set.reason;
+      Messages.clear();
+      Gaps.clear();
+      return 0;
+    }
+    AddMessages(set);
   }
-  TuneMessage = message;
-  CurrentCents = cents;
-  CurrentHertz = hertzValue;
-  return MidiFormatCount;
+  return static_cast<int>(Messages.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const unsigned char* sonorel_send_message(int index) {
-  Output.clear();
-  if (index >= 0 && index < static_cast<int>(Messages.size())) Output = Messages[index];
-  return Output.data();
+  return Bytes(index >= 0 && index < static_cast<int>(Messages.size()) ? Messages[index]
+                                                                       : std::vector<unsigned char>());
 }
+EMSCRIPTEN_KEEPALIVE int sonorel_send_gap(int index) {
+  return index >= 0 && index < static_cast<int>(Gaps.size()) ? Gaps[index] : 0;
+}
+
+// ---- Writing into songs ----
+
+// Writes the current set into a song's bytes by the rules of `sonorel-cli --into`. Returns 1 with the new
+// song in sonorel_song_bytes and its lines in sonorel_song_text; 0 when the song is refused or there is no
+// set (sonorel_reason says why).
+EMSCRIPTEN_KEEPALIVE int sonorel_song(const unsigned char* bytes, int length) {
+  Output.clear();
+  Text.clear();
+  if (Set.messages.empty()) {
+    Reason = Set.reason;
+    return 0;
+  }
+  SongWriting writing = WriteSongTunings(bytes, length > 0 ? static_cast<std::size_t>(length) : 0,
+                                         {SongTuning{Tune.format, &Set}});
+  if (writing.refusal != SongRefusal::None) {
+    Reason = writing.reason;
+    return 0;
+  }
+  for (const SongPlan& plan : writing.plans) {
+    Text += SongPlanText(Tune, plan) + "\n";
+    std::string scale = SongScaleText(plan);
+    if (!scale.empty()) Text += scale + "\n";
+    for (const std::string& note : SongNoteTexts(plan)) Text += "warning: " + note + "\n";
+  }
+  Output.swap(writing.bytes);
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE const unsigned char* sonorel_song_bytes() { return Output.data(); }
+// After sonorel_song: what was done, one line each as the command line says it after the song's name.
+EMSCRIPTEN_KEEPALIVE const char* sonorel_song_text() { return Text.c_str(); }
 
 // ---- Presets: a Preset.ini of the window program, names in its bytes ----
 
 // Replaces the presets by those of a preset file's bytes. Returns their number.
 EMSCRIPTEN_KEEPALIVE int sonorel_presets_read(const unsigned char* bytes, int length) {
-  Presets = IniFile();
-  WriteWhole(PresetPath, bytes, length);
-  Presets.Load(PresetPath);  // binds the path for sonorel_presets_file, even when nothing was written
-  std::remove(PresetPath);
+  Presets.Parse(reinterpret_cast<const char*>(bytes), length > 0 ? static_cast<std::size_t>(length) : 0);
   return static_cast<int>(Presets.Sections().size());
 }
 
@@ -208,18 +330,18 @@ EMSCRIPTEN_KEEPALIVE int sonorel_presets_has(const unsigned char* name, int leng
 EMSCRIPTEN_KEEPALIVE int sonorel_presets_choose(const unsigned char* name, int length) {
   std::string section = Name(name, length);
   if (!Presets.HasSection(section.c_str())) return -1;
-  int format = StoredFormat(Presets.GetValueOr(section.c_str(), "MidiFormat", "0"));
-  std::string hertz = Presets.GetValueOr(section.c_str(), "Hz", format == GM2 ? "0.00" : "0.0");
+  int format = SettingsFormat(Presets.GetValueOr(section.c_str(), "MidiFormat", "0").c_str());
+  std::string hertz = Presets.GetValueOr(section.c_str(), "Hz", DefaultPresetHertzText(format));
   sonorel_commit(0, hertz.c_str(), format);
   return format;
 }
 
-// Saving a preset: the hertz field's text as it stands (in the file's code page, at most 63 bytes, as the
-// window reads it) and the format, under the name as typed.
+// Saving a preset: the hertz field's text as it stands (in the file's code page, as much as the window
+// reads of a field) and the format, under the name as typed.
 EMSCRIPTEN_KEEPALIVE void sonorel_presets_save(const unsigned char* name, int nameLength,
                                                const unsigned char* hertz, int hertzLength, int format) {
   std::string section = Name(name, nameLength);
-  std::string field = Name(hertz, std::min(hertzLength, FieldTextLimit));
+  std::string field = Name(hertz, std::min(hertzLength, PitchFieldLimit));
   Presets.SetValue(section.c_str(), "Hz", field.c_str());
   Presets.SetValue(section.c_str(), "MidiFormat", std::to_string(format).c_str());
 }
@@ -230,10 +352,8 @@ EMSCRIPTEN_KEEPALIVE int sonorel_presets_delete(const unsigned char* name, int l
 
 // The presets as the window program writes its Preset.ini.
 EMSCRIPTEN_KEEPALIVE const unsigned char* sonorel_presets_file() {
-  Presets.Save();  // to the path sonorel_presets_read bound
-  ReadWhole(PresetPath, Output);
-  std::remove(PresetPath);
-  return Output.data();
+  std::string text = Presets.Text();
+  return Bytes(std::vector<unsigned char>(text.begin(), text.end()));
 }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
-// Sending with Web MIDI. Permission for System Exclusive messages is asked only when the user sends;
-// messages go out 50 ms apart, the command line's default gap, so that the module can act on each.
+// Sending with Web MIDI. Permission for System Exclusive messages is asked only when the user sends; each
+// message is followed by the pause the core gives it (a tuning set's gaps, 50 ms between sets), so that
+// the module can act on each.
 const MidiSend = (() => {
-  const gapMs = 50;
   let access = null;
 
   // The outputs, once the browser allows SysEx: [{id, name, port}]. Throws {key, detail} with the words
@@ -18,10 +18,13 @@ const MidiSend = (() => {
     return Array.from(access.outputs.values(), (port) => ({ id: port.id, name: port.name || port.id, port }));
   }
 
-  // Each message as one send, with its time stamp gapMs after the one before.
+  // Each message [{bytes, gapMs}] as one send, time-stamped the gap of the one before after it.
   function send(output, messages) {
-    const start = performance.now();
-    messages.forEach((bytes, i) => output.port.send(bytes, start + i * gapMs));
+    let at = performance.now();
+    for (const message of messages) {
+      output.port.send(message.bytes, at);
+      at += message.gapMs;
+    }
   }
 
   return { outputs, send };

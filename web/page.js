@@ -31,6 +31,12 @@ function startLanguage() {
   return recall(Stored.language) || (/^ja\b/i.test(browser) ? 'ja' : 'en');
 }
 
+// A text with %1, %2 ... replaced by the arguments.
+function fill(text, args) {
+  args.forEach((arg, i) => { text = text.replace(`%${i + 1}`, arg); });
+  return text;
+}
+
 function download(bytes, name) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -61,6 +67,22 @@ function startPage(core) {
     presetsSave: core.cwrap('sonorel_presets_save', null, ['number', 'number', 'number', 'number', 'number']),
     presetsDelete: core.cwrap('sonorel_presets_delete', 'number', ['number', 'number']),
     presetsFile: core.cwrap('sonorel_presets_file', 'number', []),
+    setReason: core.cwrap('sonorel_set_reason', 'string', []),
+    reason: core.cwrap('sonorel_reason', 'string', []),
+    temperamentCount: core.cwrap('sonorel_temperament_count', 'number', []),
+    temperamentText: core.cwrap('sonorel_temperament_text', 'string', ['number', 'number']),
+    noteName: core.cwrap('sonorel_note_name', 'string', ['number']),
+    temper: core.cwrap('sonorel_temper', 'number', ['number', 'number', 'number', 'number', 'number']),
+    parts: core.cwrap('sonorel_parts', 'number', ['string']),
+    partsText: core.cwrap('sonorel_parts_text', 'string', []),
+    scala: core.cwrap('sonorel_scala', 'number', ['number', 'number']),
+    scalaDescription: core.cwrap('sonorel_scala_description', 'string', []),
+    offset: core.cwrap('sonorel_offset', 'number', ['number']),
+    offsetText: core.cwrap('sonorel_offset_text', 'string', ['number']),
+    sendGap: core.cwrap('sonorel_send_gap', 'number', ['number']),
+    song: core.cwrap('sonorel_song', 'number', ['number', 'number']),
+    songBytes: core.cwrap('sonorel_song_bytes', 'number', []),
+    songText: core.cwrap('sonorel_song_text', 'string', []),
   };
   // A call that returns bytes gives a pointer; the length comes from sonorel_output_length.
   const bytesOf = (pointer) => core.HEAPU8.slice(pointer, pointer + c.outputLength());
@@ -82,10 +104,15 @@ function startPage(core) {
 
   // ---- Pitch ----
 
+  // The set's hex (the master tune alone for equal temperament), or why the temperament gives none.
+  let setReason = null;
   function showHex() {
     hex.textContent = c.hex();
     const none = hex.textContent === '';
     for (const id of ['save-mid', 'save-syx', 'save-txt', 'send']) byId(id).disabled = none;
+    const reason = c.setReason();
+    if (reason !== '' || setReason !== null) showTemperStatus(reason === '' ? null : 'noSet', reason);
+    setReason = reason === '' ? null : reason;
   }
   function showCommitted() {
     hz.value = c.hertzText();
@@ -137,6 +164,148 @@ function startPage(core) {
   for (const [id, kind, extension] of [['save-mid', 0, 'mid'], ['save-syx', 1, 'syx'], ['save-txt', 2, 'txt']]) {
     byId(id).addEventListener('click', () => download(bytesOf(c.file(kind)), `tune-${formatList.value}.${extension}`));
   }
+
+  // ---- Temperaments ----
+
+  const temperamentList = byId('temperament');
+  const keyList = byId('key');
+  const referenceList = byId('ref-note');
+  const partsField = byId('parts');
+  const Scala = 'scl';  // the value of the .scl file's entry in #temperament
+  let scalaName = null;  // the .scl file read, and its description
+  let scalaDescription = '';
+  let temperStatus = null;  // {key, args}, redrawn by the language switch
+
+  function showTemperStatus(key, ...args) {
+    temperStatus = key === null ? null : { key, args };
+    byId('temper-status').textContent = key === null ? '' : fill(Texts[language][key], args);
+  }
+  function listTemperaments() {
+    const chosen = temperamentList.value;
+    temperamentList.replaceChildren();
+    for (let i = 0; i < c.temperamentCount(); ++i) {
+      const name = c.temperamentText(i, 0);
+      const titles = Texts[language].titles;
+      const option = new Option((titles && titles[name]) || c.temperamentText(i, 1), name);
+      option.title = c.temperamentText(i, 2);
+      temperamentList.add(option);
+    }
+    if (scalaName !== null) temperamentList.add(new Option(`${scalaDescription || scalaName} (${scalaName})`, Scala));
+    temperamentList.value = chosen || 'equal';
+  }
+  function listNotes(list, selected) {
+    for (let note = 0; note < 12; ++note) list.add(new Option(c.noteName(note), String(note), false, note === selected));
+  }
+  // The bar chart: each note's offset from equal temperament, up or down from the middle line.
+  const bars = [];
+  function drawOffsets() {
+    let largest = 10;
+    for (let note = 0; note < 12; ++note) largest = Math.max(largest, Math.abs(c.offset(note)));
+    bars.forEach((bar, note) => {
+      const size = (50 * Math.abs(c.offset(note))) / largest;
+      bar.fill.style.height = `${size}%`;
+      bar.fill.style.top = c.offset(note) > 0 ? `${50 - size}%` : '50%';
+      bar.value.textContent = c.offsetText(note);
+    });
+  }
+  function makeChart() {
+    const chart = byId('offsets');
+    for (let note = 0; note < 12; ++note) {
+      const column = document.createElement('div');
+      const value = document.createElement('span');
+      const track = document.createElement('div');
+      const fill = document.createElement('div');
+      const name = document.createElement('span');
+      column.className = 'offset';
+      value.className = 'cents';
+      track.className = 'track';
+      fill.className = 'bar';
+      name.textContent = c.noteName(note);
+      track.append(fill);
+      column.append(value, track, name);
+      chart.append(column);
+      bars.push({ fill, value });
+    }
+  }
+  function applyTemperament() {
+    const choice = temperamentList.value === Scala ? -1 : temperamentList.selectedIndex;
+    c.temper(choice, Number(keyList.value), Number(referenceList.value), byId('mts').value === '2byte' ? 1 : 0,
+      byId('mts-nonrealtime').checked ? 1 : 0);
+    showHex();
+    drawOffsets();
+  }
+  for (const control of [temperamentList, keyList, referenceList, byId('mts'), byId('mts-nonrealtime')]) {
+    control.addEventListener('change', () => {
+      if (temperStatus && temperStatus.key !== 'noSet') showTemperStatus(null);
+      applyTemperament();
+    });
+  }
+  partsField.addEventListener('change', () => {
+    if (c.parts(partsField.value)) {
+      partsField.value = c.partsText();
+      showTemperStatus(null);
+      showHex();
+      drawOffsets();
+    } else {
+      showTemperStatus('partsRefused', c.reason());
+    }
+  });
+  byId('scala-open').addEventListener('click', () => byId('scala-file').click());
+  byId('scala-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    // A refused file changes nothing: the choice before it stays.
+    if (!withBytes(bytes, (pointer, length) => c.scala(pointer, length))) {
+      showTemperStatus('scalaRefused', file.name, c.reason());
+      return;
+    }
+    scalaName = file.name;
+    scalaDescription = c.scalaDescription();
+    showTemperStatus(null);
+    listTemperaments();
+    temperamentList.value = Scala;
+    applyTemperament();
+  });
+
+  // ---- Writing into songs: each retuned in the browser, offered under its own name ----
+
+  const songList = byId('songs');
+  async function writeSongs(files) {
+    songList.replaceChildren();
+    for (const file of files) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      const item = document.createElement('li');
+      const lines = document.createElement('pre');
+      item.append(lines);
+      if (withBytes(bytes, (pointer, length) => c.song(pointer, length))) {
+        const written = bytesOf(c.songBytes());
+        lines.textContent = c.songText().trimEnd().split('\n').map((line) => `${file.name}: ${line}`).join('\n');
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([written], { type: 'audio/midi' }));
+        link.download = file.name;
+        link.textContent = `${Texts[language].songSave}: ${file.name}`;
+        link.className = 'song-save';
+        item.append(link);
+      } else {
+        item.className = 'refused';
+        lines.textContent = `${file.name}: ${fill(Texts[language].notWritten, [c.reason()])}`;
+      }
+      songList.append(item);
+    }
+  }
+  byId('songs-open').addEventListener('click', () => byId('songs-file').click());
+  byId('songs-file').addEventListener('change', (event) => {
+    const files = Array.from(event.target.files);
+    event.target.value = '';
+    writeSongs(files);
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer && event.dataTransfer.files.length > 0) writeSongs(Array.from(event.dataTransfer.files));
+  });
 
   // ---- Presets: a Preset.ini of the window program, kept in local storage ----
 
@@ -206,9 +375,7 @@ function startPage(core) {
 
   function showStatus(key, ...args) {
     status = key === null ? null : { key, args };
-    let text = key === null ? '' : Texts[language][key];
-    args.forEach((arg, i) => { text = text.replace(`%${i + 1}`, arg); });
-    byId('midi-status').textContent = text;
+    byId('midi-status').textContent = key === null ? '' : fill(Texts[language][key], args);
   }
   function listPorts() {
     const wanted = portList.value || recall(Stored.port);
@@ -233,8 +400,12 @@ function startPage(core) {
       return;
     }
     const count = c.sendList(hz.value, byId('send-all').checked ? 1 : 0);
+    if (count === 0) {
+      showStatus('notSent', c.reason());
+      return;
+    }
     const messages = [];
-    for (let i = 0; i < count; ++i) messages.push(bytesOf(c.sendMessage(i)));
+    for (let i = 0; i < count; ++i) messages.push({ bytes: bytesOf(c.sendMessage(i)), gapMs: c.sendGap(i) });
     try {
       MidiSend.send(output, messages);
     } catch (error) {
@@ -257,6 +428,8 @@ function startPage(core) {
     byId('lang').textContent = words.otherLanguage;
     if (ports.length === 0) listPorts();
     if (status) showStatus(status.key, ...status.args);
+    if (temperStatus) showTemperStatus(temperStatus.key, ...temperStatus.args);
+    listTemperaments();
   }
   byId('lang').addEventListener('click', () => {
     const other = language === 'ja' ? 'en' : 'ja';
@@ -266,6 +439,10 @@ function startPage(core) {
 
   // ---- Start: as the window opens, with the last format and 440 Hz ----
 
+  listNotes(keyList, 0);
+  listNotes(referenceList, 9);
+  partsField.value = c.partsText();
+  makeChart();
   applyLanguage(startLanguage());
   const rememberedPort = recall(Stored.port);
   if (rememberedPort) {
@@ -276,6 +453,7 @@ function startPage(core) {
   withBytes(storedToBytes(recall(Stored.presets) || ''), (pointer, length) => c.presetsRead(pointer, length));
   listPresets(-1);
   commit(Cents, '');
+  drawOffsets();
   document.body.dataset.ready = 'true';
 }
 

@@ -4,6 +4,7 @@
 // golden/regenerate.sh): only on purpose, and only from a native build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/text_code.h"
 #include "cli_fixture.h"
 #include "files/file_error.h"
 #include "run_program.h"
+#include "strict_json.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +129,22 @@ std::string Section(const std::string& title, const std::string& bytes) {
   return out + "\n";
 }
 
+// True on a Windows whose code page is not Japanese for a row that reads a preset file with bytes above 7F
+// without --presets-encoding: that system reads the names in its own code page, and the stored outcomes are
+// those of Linux and of a Japanese Windows, where the guess and the system agree.
+bool ReadsNamesInAnotherCodePage(const GoldenRow& row, const std::map<std::string, std::string>& fixtures) {
+  if (SystemCodePage() == 0 || SystemCodePage() == CodePageShiftJis) return false;
+  bool beyondAscii = false;
+  for (std::size_t i = 0; i < row.args.size(); ++i) {
+    if (row.args[i].compare(0, 18, "--presets-encoding") == 0) return false;
+    if (row.args[i] != "--presets" || i + 1 == row.args.size()) continue;
+    auto file = fixtures.find(row.args[i + 1]);
+    if (file == fixtures.end()) continue;
+    for (char c : file->second) beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+  }
+  return beyondAscii;
+}
+
 class CliGolden : public CliBinary {
  protected:
   // Everything a run left behind, in the form of the expected files.
@@ -171,10 +190,22 @@ TEST_F(CliGolden, EveryRowGivesItsStoredOutcome) {
   const char* update = std::getenv("SONOREL_GOLDEN_UPDATE");
   const bool updating = update != nullptr && std::string(update) == "1";
   std::map<std::string, int> seen;
+  int skipped = 0;
   for (const GoldenRow& row : rows) {
     ASSERT_EQ(seen[row.name]++, 0) << "cases.txt:" << row.line << ": the name " << row.name << " again";
+    if (!updating && ReadsNamesInAnotherCodePage(row, fixtures)) {
+      ++skipped;
+      continue;
+    }
     PlaceFixtures(fixtures);
-    std::string outcome = Outcome(Run(row.args, row.input), fixtures);
+    ProgramRun run = Run(row.args, row.input);
+    // JSON text is UTF-8, whatever the names in it were written in and on every system.
+    std::string problem;
+    bool json = std::find(row.args.begin(), row.args.end(), "--json") != row.args.end();
+    if (json && !run.out.empty()) {
+      EXPECT_TRUE(StrictJson::Check(run.out, problem)) << "cases.txt:" << row.line << ": " << problem;
+    }
+    std::string outcome = Outcome(run, fixtures);
     const fs::path expected = GoldenDir() / "expected" / row.name;
     if (updating) {
       WriteBytes(expected, outcome);
@@ -183,6 +214,8 @@ TEST_F(CliGolden, EveryRowGivesItsStoredOutcome) {
     ASSERT_TRUE(fs::exists(expected)) << "cases.txt:" << row.line << ": no expected/" << row.name;
     EXPECT_EQ(ReadBytes(expected), outcome) << "cases.txt:" << row.line << ": " << row.name;
   }
+  if (skipped > 0)
+    std::printf("%d rows with names beyond ASCII left out: code page %d\n", skipped, SystemCodePage());
   // Every stored outcome belongs to a row: a renamed row leaves none behind.
   for (const auto& entry : fs::directory_iterator(GoldenDir() / "expected"))
     EXPECT_EQ(seen.count(entry.path().filename().string()), 1u) << "expected/" << entry.path().filename();

@@ -27,8 +27,9 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
-PAGE = None  # Path of build/web/index.html
-CLI = None   # Path of the native sonorel-cli
+PAGE = None      # Path of build/web/index.html
+CLI = None       # Path of the native sonorel-cli
+EXPECTED = None  # Path of the native check sonorel-web-expected (tests/web/expected_set.cpp)
 
 FORMAT_NAMES = {'gs': 'GS', 'xg': 'XG', 'gm2': 'GM2'}
 
@@ -48,8 +49,49 @@ NO_WEB_MIDI = "Object.defineProperty(Navigator.prototype, 'requestMIDIAccess', {
 
 
 def cli(*args):
-    """Runs sonorel-cli; its standard output as text (preset names in Shift-JIS)."""
-    return subprocess.run([str(CLI), *args], check=True, capture_output=True).stdout.decode('cp932')
+    """Runs sonorel-cli; its standard output as text (it prints preset names in UTF-8 on this system)."""
+    return subprocess.run([str(CLI), *args], check=True, capture_output=True).stdout.decode('utf-8')
+
+
+@functools.lru_cache(maxsize=None)
+def cli_has_temperaments():
+    """True once sonorel-cli takes --temperament; until then the native check gives a set's bytes."""
+    return '--temperament' in cli('--help')
+
+
+def expected_set(*args):
+    """Runs sonorel-cli, or the native check where the command line has no temperament options yet, with
+    the same options (--hz, --format, --temperament, --key, --ref-note, --parts, --mts, --mts-nonrealtime,
+    --mid/--syx/--txt, --into SONG --out FILE). Returns (exit status, standard error)."""
+    program = CLI if cli_has_temperaments() else EXPECTED
+    done = subprocess.run([str(program), *args], capture_output=True)
+    return done.returncode, done.stderr.decode('utf-8', 'replace')
+
+
+def expected_files(*args):
+    """The .mid, .syx and .txt of a tuning set, made natively."""
+    with tempfile.TemporaryDirectory() as folder:
+        files = {kind: Path(folder, f'set.{kind}') for kind in ('mid', 'syx', 'txt')}
+        status, error = expected_set(*args, '--mid', str(files['mid']), '--syx', str(files['syx']),
+                                     '--txt', str(files['txt']))
+        assert status == 0, error
+        return {kind: path.read_bytes() for kind, path in files.items()}
+
+
+def native_refusal(*args):
+    """The native check's exit status and its one line of refusal (the core's reason)."""
+    done = subprocess.run([str(EXPECTED), *args], capture_output=True, text=True)
+    return done.returncode, done.stderr.strip().removeprefix('sonorel-web-expected: ')
+
+
+def sysex_messages(data):
+    """The messages of a .syx file's bytes, each up to its F7."""
+    messages, start = [], 0
+    for i, byte in enumerate(data):
+        if byte == 0xF7:
+            messages.append(bytes(data[start:i + 1]))
+            start = i + 1
+    return messages
 
 
 def cli_line(*args):
@@ -106,6 +148,27 @@ class Browser:
     def choose_format(self, value):
         Select(self.element('format')).select_by_value(value)
 
+    def choose_file(self, input_id, *paths):
+        """Chooses files in one of the page's hidden file inputs, as the file dialog would."""
+        self.driver.execute_script(f"document.getElementById('{input_id}').hidden = false")
+        self.element(input_id).send_keys('\n'.join(str(path) for path in paths))
+
+    def choose_temperament(self, temperament='equal', key='C', ref_note='A', parts=None, mts='1byte',
+                           nonrealtime=False):
+        """Sets the temperament controls; a temperament ending in .scl is read from that file."""
+        if temperament.endswith('.scl'):
+            self.choose_file('scala-file', temperament)
+            WebDriverWait(self.driver, 5).until(lambda d: self.value('temperament') == 'scl')
+        else:
+            Select(self.element('temperament')).select_by_value(temperament)
+        Select(self.element('key')).select_by_visible_text(key)
+        Select(self.element('ref-note')).select_by_visible_text(ref_note)
+        if parts is not None:
+            self.type_into('parts', parts + Keys.TAB)
+        Select(self.element('mts')).select_by_value(mts)
+        if self.element('mts-nonrealtime').is_selected() != nonrealtime:
+            self.element('mts-nonrealtime').click()
+
     def type_into(self, id_, text):
         """Focuses the field (which selects its text, as the window does) and types over it."""
         field = self.element(id_)
@@ -122,6 +185,18 @@ class Browser:
         if target.exists():
             target.unlink()
         self.element(button_id).click()
+        for _ in range(200):
+            if target.exists() and not Path(str(target) + '.crdownload').exists():
+                return target.read_bytes()
+            time.sleep(0.05)
+        raise AssertionError(f'{name} was not downloaded')
+
+    def download_link(self, selector, name):
+        """Clicks the first link that the selector finds and returns the downloaded file's bytes."""
+        target = self.downloads / name
+        if target.exists():
+            target.unlink()
+        self.driver.find_element('css selector', selector).click()
         for _ in range(200):
             if target.exists() and not Path(str(target) + '.crdownload').exists():
                 return target.read_bytes()
@@ -248,6 +323,203 @@ class PitchTest(BrowserTest):
         self.assertEqual(self.browser.fields(), cli_line('--hz', '440', '--format', 'gm2'))
 
 
+def scala_text(*pitches, count=None, description='test scale'):
+    """A .scl file's text: the description, the count and the pitches."""
+    return '\n'.join(['! test.scl', description, str(len(pitches) if count is None else count), *pitches]) + '\n'
+
+
+# 5-limit just intonation as ratios, and a scale whose C# is 70 cents above equal temperament (beyond the
+# one-byte forms' +63, within MTS 2-byte's +100).
+JUST_SCL = scala_text('16/15', '9/8', '6/5', '5/4', '4/3', '45/32', '3/2', '8/5', '5/3', '9/5', '15/8', '2/1')
+WIDE_SCL = scala_text('170.0', '200.', '300.0', '400.0', '500.0', '600.0', '700.0', '800.0', '900.0',
+                      '1000.0', '1100.0', '2/1')
+
+
+class TemperamentTest(BrowserTest):
+    language = 'en'
+    # format, hertz, temperament (a name or a .scl of SCALES), key, reference note, parts, MTS form,
+    # non-real-time: the table of cases compared with the core's bytes.
+    SCALES = {'just.scl': JUST_SCL, 'wide.scl': WIDE_SCL}
+    CASES = [
+        ('gs', '415', 'werckmeister3', 'C', 'A', None, '1byte', False),
+        ('gs', '442', 'just.scl', 'D', 'C', '1-16', '1byte', False),
+        ('xg', '442', 'kirnberger3', 'C', 'A', '1-2', '1byte', False),
+        ('xg', '430', 'young', 'F#', 'C', '16', '1byte', False),
+        ('gm2', '440', 'quarter-comma', 'D#', 'A', None, '2byte', True),
+        ('gm2', '432', 'vallotti', 'G', 'A', '1,3', '1byte', False),
+        ('gm2', '440', 'wide.scl', 'C', 'C', '1-9,11-16', '2byte', False),
+        ('gs', '442', 'equal', 'E', 'A', None, '1byte', False),
+        ('gm2', '415', 'pythagorean', 'A#', 'A', '10', '1byte', True),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = Path(folder.name)
+        for name, text in self.SCALES.items():
+            Path(self.folder, name).write_text(text)
+
+    def test_sets_give_the_cores_hex_and_files(self):
+        b = self.browser
+        print(f'\n  sets compared with {"sonorel-cli" if cli_has_temperaments() else "the native check"}',
+              file=sys.stderr)
+        for format_, hertz, temperament, key, ref_note, parts, mts, nonrealtime in self.CASES:
+            with self.subTest(format=format_, temperament=temperament, key=key, ref_note=ref_note):
+                scale = str(self.folder / temperament) if temperament.endswith('.scl') else temperament
+                options = ['--hz', hertz, '--format', format_, '--temperament', scale, '--key', key,
+                           '--ref-note', ref_note]
+                options += ['--parts', parts] if parts else []
+                options += ['--mts', mts, *(['--mts-nonrealtime'] if nonrealtime else [])] if format_ == 'gm2' else []
+                expected = expected_files(*options)
+                b.choose_format(format_)
+                b.type_into('hz', hertz + Keys.TAB)
+                b.choose_temperament(scale, key, ref_note, parts if parts else '1-9,11-16', mts, nonrealtime)
+                self.assertEqual(b.text('temper-status'), '')
+                self.assertEqual(b.text('hex'), expected['txt'].decode('ascii').replace('\r\n', '\n'))
+                for kind in ('mid', 'syx', 'txt'):
+                    self.assertEqual(b.download(f'save-{kind}', f'tune-{format_}.{kind}'), expected[kind], kind)
+                if temperament == 'equal':
+                    # The master tune alone: the command line's own files, whatever made the expected ones.
+                    with tempfile.TemporaryDirectory() as folder:
+                        paths = {kind: Path(folder, f'tune.{kind}') for kind in ('mid', 'syx', 'txt')}
+                        cli('--hz', hertz, '--format', format_, *[a for kind, path in paths.items()
+                                                                  for a in (f'--{kind}', str(path))])
+                        self.assertEqual(expected, {kind: path.read_bytes() for kind, path in paths.items()})
+
+    def test_the_chart_shows_each_offset_as_written(self):
+        b = self.browser
+        b.choose_temperament('werckmeister3')
+        chart = lambda: [e.text for e in b.driver.find_elements('css selector', '#offsets .cents')]
+        # Werckmeister III on C (C# -9.775, F -1.955, F# -11.730 cents from C) shifted to A = 0, whole cents.
+        self.assertEqual(chart(), ['+12', '+2', '+4', '+6', '+2', '+10', '0', '+8', '+4', '0', '+8', '+4'])
+        b.choose_format('gm2')
+        Select(b.element('mts')).select_by_value('2byte')
+        self.assertEqual(chart()[:3], ['+11.73', '+1.95', '+3.91'])
+        b.choose_temperament('equal')
+        self.assertEqual(chart(), ['0'] * 12)
+
+    def test_a_refused_scl_or_set_says_why_in_one_line(self):
+        b = self.browser
+        # file and its text; the line shown gives the reader's own reason (from the native check)
+        cases = [
+            ('seven.scl', scala_text('200.0', '400.0', '500.0', '700.0', '900.0', '1100.0', '2/1')),
+            ('fifth.scl', scala_text(*[f'{100 * n}.0' for n in range(1, 12)], '3/2')),
+            ('word.scl', scala_text('100.0', 'abc', *[f'{100 * n}.0' for n in range(3, 12)], '2/1')),
+            ('zero.scl', scala_text('0/5', *[f'{100 * n}.0' for n in range(2, 12)], '2/1')),
+        ]
+        b.choose_temperament('werckmeister3')
+        hex_before = b.text('hex')
+        for name, text in cases:
+            with self.subTest(scl=name):
+                path = self.folder / name
+                path.write_text(text)
+                status, reason = native_refusal('--temperament', str(path))
+                self.assertEqual(status, 2)
+                b.choose_file('scala-file', path)
+                WebDriverWait(b.driver, 5).until(lambda d: b.text('temper-status'))
+                self.assertEqual(b.text('temper-status'), f'{name}: cannot be used. {reason}')
+                self.assertEqual((b.value('temperament'), b.text('hex')), ('werckmeister3', hex_before),
+                                 'the choice before stays')
+                b.choose_temperament('equal')  # any change of the controls clears the line
+                self.assertEqual(b.text('temper-status'), '')
+                b.choose_temperament('werckmeister3')
+        # A set the format cannot write: C# +70 cents is beyond GS scale tuning, within MTS 2-byte.
+        b.choose_temperament(str(self.folder / 'wide.scl'), ref_note='C')
+        self.assertTrue(b.text('temper-status').startswith(
+            'This temperament cannot be written in this format: C#: +70.000 cents does not fit GS scale tuning'),
+            b.text('temper-status'))
+        self.assertEqual(b.text('hex'), '')
+        self.assertFalse(b.element('save-mid').is_enabled())
+        b.choose_format('gm2')
+        Select(b.element('mts')).select_by_value('2byte')
+        self.assertEqual(b.text('temper-status'), '')
+        self.assertTrue(b.element('save-mid').is_enabled())
+        b.type_into('parts', '0-3' + Keys.TAB)
+        self.assertEqual(b.text('temper-status'), 'Cannot use the parts: ' + native_refusal('--parts', '0-3')[1])
+
+
+ABC_SONG = """X:1
+T:One voice
+M:4/4
+L:1/8
+Q:1/4=100
+K:G
+GABc dedB|dedB dedB|c2ec B2dB|A2F2 G4|
+"""
+
+
+class SongTest(BrowserTest):
+    language = 'en'
+
+    def setUp(self):
+        super().setUp()
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = Path(folder.name)
+        Path(self.folder, 'one.abc').write_text(ABC_SONG)
+        subprocess.run(['abc2midi', 'one.abc', '-o', 'one.mid'], cwd=self.folder, check=True, capture_output=True)
+        Path(self.folder, 'notes.mid').write_text('not a song\n')
+        self.song = self.folder / 'one.mid'
+
+    def written(self):
+        """Each song's lines and, when written, the name its download link gives."""
+        items = self.browser.driver.find_elements('css selector', '#songs li')
+        result = []
+        for item in items:
+            links = item.find_elements('css selector', 'a')
+            result.append((item.find_element('css selector', 'pre').text,
+                           links[0].get_attribute('download') if links else None))
+        return result
+
+    def wait_for_songs(self, count):
+        WebDriverWait(self.browser.driver, 10).until(lambda d: len(self.written()) == count)
+
+    def test_songs_are_written_as_into_writes_them_and_a_refusal_is_shown_per_song(self):
+        b = self.browser
+        # format, hertz: the master tune alone, compared with sonorel-cli --into (its lines and its bytes).
+        for format_, hertz in (('gs', '442'), ('xg', '415'), ('gm2', '443.5')):
+            with self.subTest(format=format_):
+                out = self.folder / f'into-{format_}.mid'
+                done = subprocess.run([str(CLI), '--hz', hertz, '--format', format_, '--into', str(self.song),
+                                       '--out', str(out)], capture_output=True, text=True)
+                refused = subprocess.run([str(CLI), '--hz', hertz, '--format', format_, '--into',
+                                          str(self.folder / 'notes.mid'), '--out', str(self.folder / 'x.mid')],
+                                         capture_output=True, text=True)
+                reason = refused.stderr.strip().split(': not written: ')[1]
+                lines = done.stdout.replace(f'{self.song} -> {out}: ', 'one.mid: ').strip()
+                b.choose_format(format_)
+                b.type_into('hz', hertz + Keys.TAB)
+                b.choose_file('songs-file', self.song, self.folder / 'notes.mid')
+                self.wait_for_songs(2)
+                self.assertEqual(self.written(), [(lines, 'one.mid'),
+                                                  (f'notes.mid: not written: {reason}', None)])
+                self.assertEqual(b.download_link('#songs a', 'one.mid'), out.read_bytes())
+
+    def test_a_temperament_writes_the_whole_set_and_a_dropped_song_is_written_too(self):
+        b = self.browser
+        for format_, temperament in (('gs', 'werckmeister3'), ('xg', 'just'), ('gm2', 'sixth-comma')):
+            with self.subTest(format=format_):
+                out = self.folder / f'set-{format_}.mid'
+                status, error = expected_set('--hz', '415', '--format', format_, '--temperament', temperament,
+                                             '--into', str(self.song), '--out', str(out))
+                self.assertEqual(status, 0, error)
+                b.choose_format(format_)
+                b.type_into('hz', '415' + Keys.TAB)
+                b.choose_temperament(temperament)
+                b.driver.execute_script("""
+                    const transfer = new DataTransfer();
+                    transfer.items.add(new File([new Uint8Array(arguments[0])], 'dropped.mid'));
+                    document.getElementById('songs').dispatchEvent(
+                        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+                """, list(self.song.read_bytes()))
+                self.wait_for_songs(1)
+                lines, name = self.written()[0]
+                self.assertEqual(name, 'dropped.mid')
+                self.assertRegex(lines.splitlines()[1], r'^dropped.mid: \w+ scale tuning, \d+ messages?')
+                self.assertEqual(b.download_link('#songs a', 'dropped.mid'), out.read_bytes())
+
+
 class PresetTest(BrowserTest):
     NAMES = ['テスト', '練習用', 'バロック 415', 'Concert']
     # The window program writes CR LF lines and one blank line between sections.
@@ -276,7 +548,7 @@ class PresetTest(BrowserTest):
         for name in self.NAMES[:3]:
             with self.subTest(name=name):
                 Select(b.element('preset')).select_by_visible_text(name)
-                expected = cli_line('--presets', str(self.ini), '--preset', name.encode('cp932'))
+                expected = cli_line('--presets', str(self.ini), '--preset', name)
                 self.assertEqual(b.fields(), expected)
                 self.assertEqual(b.value('preset-name'), name)
         self.assertEqual(b.value('format'), 'xg')
@@ -296,8 +568,7 @@ class PresetTest(BrowserTest):
         exported = b.download('preset-export', 'Preset.ini')
         added = '\r\n[新しい音律 ①～?]\r\nHz=441.999639\r\nMidiFormat=2\r\n'
         self.assertEqual(exported, self.ini.read_bytes() + added.encode('cp932'))
-        listed = subprocess.run([str(CLI), '--presets', str(b.downloads / 'Preset.ini'), '--list'],
-                                check=True, capture_output=True).stdout.decode('cp932')
+        listed = cli('--presets', str(b.downloads / 'Preset.ini'), '--list')
         self.assertIn('新しい音律 ①～?', listed)
 
     def test_overwrite_asks_and_names_match_in_any_letter_case(self):
@@ -392,6 +663,34 @@ class SendTest(BrowserTest):
         gaps = [later['timestamp'] - earlier['timestamp'] for earlier, later in zip(sends, sends[1:])]
         self.assertEqual([round(gap, 6) for gap in gaps], [50, 50])
 
+    def test_a_set_goes_out_message_by_message_with_its_gaps(self):
+        b = self.browser
+        # format, parts, all formats, the gap after each message of a set
+        for format_, parts, all_, gap in (('gs', '1-3', False, 20), ('xg', '1', False, 5),
+                                          ('gm2', '1-16', False, 20), ('gs', '2', True, None)):
+            with self.subTest(format=format_, all=all_):
+                b.open()
+                b.choose_format(format_)
+                b.type_into('hz', '415' + Keys.TAB)
+                b.choose_temperament('werckmeister3', parts=parts)
+                if all_:
+                    b.element('send-all').click()
+                self.send()
+                sends = self.log()['sends']
+                expected, gaps = [], []
+                for f in ('gs', 'xg', 'gm2') if all_ else (format_,):
+                    # The hertz field's text, as the command line gets it with --format all.
+                    messages = sysex_messages(expected_files('--hz', b.value('hz'), '--format', f, '--temperament',
+                                                             'werckmeister3', '--parts', parts)['syx'])
+                    expected += messages
+                    gaps += [5 if f == 'xg' else 20] * (len(messages) - 1) + [50]
+                self.assertEqual([bytes(s['data']) for s in sends], expected, 'bytes and order')
+                times = [s['timestamp'] for s in sends]
+                self.assertEqual([round(later - earlier, 6) for earlier, later in zip(times, times[1:])],
+                                 gaps[:-1])
+                if gap is not None:
+                    self.assertEqual(set(gaps[:-1]), {gap})
+
     def test_the_chosen_port_is_remembered(self):
         b = self.browser
         self.send()
@@ -475,13 +774,16 @@ class StaticPageTest(unittest.TestCase):
 
 
 def main():
-    global PAGE, CLI
+    global PAGE, CLI, EXPECTED
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--page', required=True, type=Path)
     parser.add_argument('--cli', required=True, type=Path)
+    parser.add_argument('--expected', type=Path,
+                        help='the native check (default: tests/web/sonorel-web-expected of the --cli tree)')
     arguments, rest = parser.parse_known_args()
     PAGE = arguments.page.resolve()
     CLI = arguments.cli.resolve()
+    EXPECTED = (arguments.expected or CLI.parent.parent / 'tests' / 'web' / 'sonorel-web-expected').resolve()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

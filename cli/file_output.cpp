@@ -6,18 +6,20 @@
 #include "files/read_file.h"
 #include "files/save_file.h"
 #include "smf/smf_reader.h"
+#include "temper/scala_reader.h"
 
 namespace {
 
-// The reason of a failure in words, for the end of a message line.
-std::string Reason(const FileError& error) {
+// The reason of a failure in words, for the end of a message line; limitText names a larger file's limit.
+std::string Reason(const FileError& error, const std::string& limitText = std::string(InputFileLimitText) +
+                                                                          ", the limit for input files") {
   switch (error.problem) {
     case FileProblem::IsFolder:
       return "is a folder";
     case FileProblem::NotRegularFile:
       return "not a regular file";
     case FileProblem::TooLarge:
-      return std::string("larger than ") + InputFileLimitText + ", the limit for input files";
+      return "larger than " + limitText;
     default:
       return SystemReason(error.code);
   }
@@ -88,6 +90,14 @@ bool ReadSongFile(const std::string& path, std::vector<unsigned char>& bytes, st
   }
   if (!failure.Failed()) return true;
   error = ReadFailure(path, failure);
+  return false;
+}
+
+bool ReadScalaFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error) {
+  FileError failure = ReadAllBytes(path, ScalaFileLimit, bytes);
+  if (!failure.Failed()) return true;
+  error = "cannot read \"" + path +
+          "\": " + Reason(failure, std::to_string(ScalaFileLimit) + " bytes, the limit for .scl files");
   return false;
 }
 

@@ -37,6 +37,8 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
 // A song of --into: a regular file only (a device or a pipe is refused, not read), whose first bytes must
 // begin a Standard MIDI File before the rest is read; then the message is the song reader's reason.
 bool ReadSongFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
+// A Scala file of --temperament, up to ScalaFileLimit bytes (temper/scala_reader.h).
+bool ReadScalaFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 // A preset file of the window program, parsed into presets.
 bool ReadPresetFile(const std::string& path, IniFile& presets, std::string& error);
 

@@ -34,6 +34,56 @@ bool ReadFormat(const GivenOption& given, CliOptions& options, std::string& erro
   return true;
 }
 
+bool ReadTemperament(const GivenOption& given, CliOptions& options, std::string& error) {
+  if (Value(given).empty()) {
+    error = "--temperament: the name is empty";
+    return false;
+  }
+  options.temperament = Value(given);
+  return true;
+}
+
+bool ReadNote(const GivenOption& given, CliOptions& options, std::string& error) {
+  bool key = given.name == "--key";
+  int note = NoteC;
+  if (!ParseNoteName(Value(given), &note)) {
+    error = given.name + ": " + Quoted(Value(given)) + " is not a note name (C, C#, Db ... B)";
+    return false;
+  }
+  (key ? options.key : options.referenceNote) = note;
+  (key ? options.keyGiven : options.referenceGiven) = true;
+  return true;
+}
+
+bool ReadParts(const GivenOption& given, CliOptions& options, std::string& error) {
+  PartListReading reading = ReadPartList(Value(given));
+  if (reading.error != PartListError::None) {
+    error = "--parts: " + reading.reason;
+    return false;
+  }
+  options.parts = reading.parts;
+  options.partsGiven = true;
+  return true;
+}
+
+bool ReadMtsForm(const GivenOption& given, CliOptions& options, std::string& error) {
+  if (EqualsFolded(Value(given), "1byte")) {
+    options.mtsForm = MtsForm::OneByte;
+  } else if (EqualsFolded(Value(given), "2byte")) {
+    options.mtsForm = MtsForm::TwoByte;
+  } else {
+    error = "--mts: " + Quoted(Value(given)) + " is not 1byte or 2byte";
+    return false;
+  }
+  options.mtsGiven = true;
+  return true;
+}
+
+bool ReadMtsNonRealTime(const GivenOption&, CliOptions& options, std::string&) {
+  options.mtsNonRealTime = true;
+  return true;
+}
+
 bool ReadJson(const GivenOption&, CliOptions& options, std::string&) {
   options.json = true;
   return true;
@@ -178,6 +228,7 @@ bool ReadVersion(const GivenOption&, CliOptions& options, std::string&) {
 }
 
 const char* const Pitch = "Pitch:";
+const char* const Temperament = "Temperaments (scale tuning with the master tune):";
 const char* const Output = "Output:";
 const char* const Presets = "Presets (the window program's Preset.ini):";
 const char* const Checking = "Checking messages:";
@@ -197,6 +248,31 @@ const CliOptionRow CliOptionRows[] = {
      "gs (default), xg, gm2 or all, in any letter case. A pitch outside the\n"
      "format's range (GS -100.0..100.0, XG -102.4..102.3, GM2 -100.00..99.99\n"
      "cents) is clamped, with a note on standard error."},
+    {"--temperament", nullptr, "NAME", 1, CliMode::None, ReadTemperament, Temperament,
+     "a built-in temperament (see --list-temperaments) or a Scala file\n"
+     "FILE.scl of 12 notes whose last pitch is 2/1. The master tune comes\n"
+     "first, then the scale tuning of the same format: GS per part, XG per\n"
+     "part and note, GM2 the MIDI Tuning Standard's scale/octave tuning; 1\n"
+     "cent a step (2-byte MTS 100/8192 cent). An offset that does not fit\n"
+     "(-64..+63 cents; 2-byte MTS -100..+99.99) is refused. Equal\n"
+     "temperament gives the master tune alone. In a .mid the messages are\n"
+     "20 ms apart (5 ms after an XG one) at 120 beats a minute; a .syx holds\n"
+     "them one after another, a .txt one a line."},
+    {"--key", nullptr, "NOTE", 1, CliMode::None, ReadNote, Temperament,
+     "the key it is built on: C (default), C#, Db ... B; a Scala file's 1/1\n"
+     "goes there"},
+    {"--ref-note", nullptr, "NOTE", 1, CliMode::None, ReadNote, Temperament,
+     "the note that has the reference pitch (default A): its offset is 0 and\n"
+     "the other notes are tuned around it"},
+    {"--parts", nullptr, "LIST", 1, CliMode::None, ReadParts, Temperament,
+     "the parts (GS, XG) or channels (GM2) tuned: 1-16, 1-9,11-16 or 1,3;\n"
+     "default every one but 10, the drum part"},
+    {"--mts", nullptr, "FORM", 1, CliMode::None, ReadMtsForm, Temperament, "GM2: 1byte (default) or 2byte"},
+    {"--mts-nonrealtime", nullptr, "", 0, CliMode::None, ReadMtsNonRealTime, Temperament,
+     "GM2: universal non-real-time (7E) instead of real-time (7F)"},
+    {"--list-temperaments", nullptr, "", 0, CliMode::Temperaments, ReadNothing, Temperament,
+     "list the built-in temperaments with their descriptions and offsets (on\n"
+     "C, A = 0; --key and --ref-note move them)"},
     {"--json", nullptr, "", 0, CliMode::None, ReadJson, Output,
      "print JSON (an array with one object per format) instead of text"},
     {"--mid", nullptr, "FILE", 1, CliMode::None, ReadOutputFile, Output,
@@ -225,7 +301,8 @@ const CliOptionRow CliOptionRows[] = {
      "File (every track) or hex text (\"-\" reads standard input), and print\n"
      "for each its position, dialect, the cents and hertz it sets and whether\n"
      "it is well formed. GM2 steps are 100/8192 cent, so GM2 cents are shown\n"
-     "with six decimals."},
+     "with six decimals. Scale tuning is shown with its parts and offsets, and\n"
+     "what each part is left with, named when it is a built-in temperament."},
     {"--into", nullptr, "SONG...", AnyValues, CliMode::None, ReadSongs, Songs,
      "write the tune into each song (a Standard MIDI File of format 0 or 1) and\n"
      "print one line per song. The song is replaced only by a complete copy; a\n"
@@ -242,9 +319,15 @@ const CliOptionRow CliOptionRows[] = {
      "Off, GM2 System On), 50 ms after it at the tempo there, but never later\n"
      "than the first note; after a reset of its own format it takes that\n"
      "reset's device byte. Without a reset it goes at tick 0 of the first track.\n"
+     "With --temperament each scale-tuning message replaces one of the same\n"
+     "kind and part before the first note where it is; the others follow the\n"
+     "master tune, as far apart as in a .mid, but never later than the first\n"
+     "note (those that do not fit go at its tick, before it, with a warning).\n"
      "Tunes of the other formats, and those after the first note, are left\n"
-     "alone and named. Nothing else in the song changes, and writing the same\n"
-     "tune again changes nothing. --format all writes all three."},
+     "alone and named. Nothing else in the song changes, but for the End of\n"
+     "Track of a track that ended before the tune: it then follows the tune.\n"
+     "Writing the same tune again changes nothing. --format all writes all\n"
+     "three, one after another."},
     {"--sweep-hz", nullptr, "FROM TO STEP", 3, CliMode::Sweep, ReadSweep, Sweeps,
      "one result per pitch from FROM towards TO (TO included)"},
     {"--sweep-cents", nullptr, "FROM TO STEP", 3, CliMode::Sweep, ReadSweep, Sweeps,
@@ -256,10 +339,11 @@ const CliOptionRow CliOptionRows[] = {
      "also send the message to a MIDI output port, after the files are written;\n"
      "PORT is a number from --list-ports, a part of a port's name (letters in\n"
      "any case) or, on Linux, a device path such as /dev/snd/midiC1D0.\n"
-     "--format all sends GS, XG, then GM2."},
+     "--format all sends GS, XG, then GM2. The messages of a temperament follow\n"
+     "each other with their gaps (20 ms, 5 ms after an XG one)."},
     {"--gap", nullptr, "MS", 1, CliMode::None, ReadGap, Ports,
-     "milliseconds between two messages sent (default 50), so that the module\n"
-     "can act on each"},
+     "milliseconds between two messages sent (default 50 between formats), so\n"
+     "that the module can act on each; it replaces every gap"},
     {"--help", "-h", "", 0, CliMode::None, ReadHelp, Closing, "print this text"},
     {"--version", nullptr, "", 0, CliMode::None, ReadVersion, Closing, "print the version"},
 };

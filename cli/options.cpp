@@ -80,6 +80,30 @@ bool CheckCombination(const CliOptions& options, std::string& error) {
     error = "nothing to do: give --hz, --cents, --preset, --list, --decode or a sweep (see --help)";
     return false;
   }
+  bool tune = options.mode == CliMode::Tune || options.mode == CliMode::Preset;
+  if (!options.temperament.empty() && !tune) {
+    error = "--temperament needs --hz, --cents or --preset";
+    return false;
+  }
+  // --key and --ref-note also move the offsets of --list-temperaments.
+  const bool keyOrReference = options.keyGiven || options.referenceGiven;
+  const char* companion = options.keyGiven         ? "--key"
+                          : options.referenceGiven ? "--ref-note"
+                          : options.partsGiven     ? "--parts"
+                          : options.mtsGiven       ? "--mts"
+                          : options.mtsNonRealTime ? "--mts-nonrealtime"
+                                                   : nullptr;
+  bool listing = options.mode == CliMode::Temperaments && !options.partsGiven && !options.mtsGiven &&
+                 !options.mtsNonRealTime;
+  if (companion != nullptr && options.temperament.empty() && !(listing && keyOrReference)) {
+    error = std::string(companion) + " needs --temperament NAME|FILE.scl";
+    return false;
+  }
+  bool mts = options.mtsGiven || options.mtsNonRealTime;
+  if (mts && options.formatGiven && !options.allFormats && options.formats[0] != GM2) {
+    error = std::string(options.mtsGiven ? "--mts" : "--mts-nonrealtime") + " needs --format gm2 or all";
+    return false;
+  }
   bool anyOutput = !options.midPath.empty() || !options.syxPath.empty() || !options.txtPath.empty();
   bool into = !options.songPaths.empty();
   if (!into && (!options.songOut.empty() || options.dryRun)) {
@@ -102,8 +126,8 @@ bool CheckCombination(const CliOptions& options, std::string& error) {
     error = "--out takes one song, --into names " + std::to_string(options.songPaths.size());
     return false;
   }
-  bool listOrDecode =
-      options.mode == CliMode::List || options.mode == CliMode::Decode || options.mode == CliMode::Ports;
+  bool listOrDecode = options.mode == CliMode::List || options.mode == CliMode::Decode ||
+                      options.mode == CliMode::Ports || options.mode == CliMode::Temperaments;
   if (listOrDecode && (options.formatGiven || anyOutput)) {
     error = options.modeOption + " takes no " + (options.formatGiven ? "--format" : "output file");
     return false;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/tune_message.h"
+#include "temper/notes.h"
+#include "temper/parts.h"
+#include "temper/scale_tuning.h"
 
 // None: an option that chooses no mode (the table's rows use it).
-enum class CliMode { None, Tune, Preset, List, Decode, Sweep, Help, Version, Ports };
+enum class CliMode { None, Tune, Preset, List, Decode, Sweep, Help, Version, Ports, Temperaments };
 
 struct CliOptions {
   CliMode mode = CliMode::Tune;
@@ -46,6 +49,17 @@ struct CliOptions {
   std::string sendPort;
   int gapMs = 50;
   bool gapGiven = false;
+  // --temperament NAME|FILE.scl (empty: none, the master tune alone) and what goes with it.
+  std::string temperament;
+  int key = NoteC;
+  bool keyGiven = false;
+  int referenceNote = NoteA;
+  bool referenceGiven = false;
+  PartMask parts = DefaultParts;
+  bool partsGiven = false;
+  MtsForm mtsForm = MtsForm::OneByte;
+  bool mtsGiven = false;
+  bool mtsNonRealTime = false;
   // --into SONG... [--out FILE] [--dry-run]: write the tune into existing songs.
   std::vector<std::string> songPaths;
   std::string songOut;  // empty: each song is rewritten in place

@@ -11,6 +11,9 @@
 #include "engine/ascii.h"
 #include "engine/midi_format.h"
 #include "engine/pitch.h"
+#include "song/song_words.h"
+#include "temper/parts.h"
+#include "temper/temperament.h"
 
 #ifndef SONOREL_VERSION
 #define SONOREL_VERSION "0.0"
@@ -73,8 +76,68 @@ std::string Position(const DecodeReport& report, const SysexFinding& finding) {
   return text + "byte " + std::to_string(finding.offset);
 }
 
+// Decoded offsets: whole cents for one byte a note, three decimals for MTS's 2-byte steps.
+int OffsetDecimals(double step) { return step < 1.0 ? 3 : 0; }
+
+// "C..B +12 +2 ... cents" from firstNote on, "C +12 cents" for one note.
+std::string ScaleValuesText(int firstNote, const std::vector<double>& offsets, double step) {
+  std::string text = NoteName(firstNote);
+  if (offsets.size() > 1)
+    text += std::string("..") + NoteName(firstNote + static_cast<int>(offsets.size()) - 1);
+  for (double offset : offsets) text += " " + SignedText(offset, OffsetDecimals(step));
+  return text + " cents";
+}
+
+const char* ScaleFormName(const ScaleTuningValues& scale) {
+  if (scale.dialect != GM2) return FormatName(scale.dialect);
+  return scale.twoByte ? "MTS 2-byte" : "MTS 1-byte";
+}
+
+std::string ScaleFindingText(const SysexFinding& finding) {
+  const ScaleTuningValues& scale = finding.scale;
+  std::string text = ScaleTuningName(scale.dialect);
+  if (scale.dialect == GM2)
+    text += std::string(" (") + (scale.twoByte ? "2-byte" : "1-byte") + ", " +
+            (scale.realTime ? "real-time" : "non-real-time") + ")";
+  if (finding.device >= 0 && finding.device != UsualDevice(scale.dialect == GM2 ? GM2 : scale.dialect))
+    text += ", device " + HexByteText(static_cast<unsigned char>(finding.device));
+  std::string parts = PartsText(static_cast<PartMask>(scale.parts), scale.dialect == GM2);
+  if (!parts.empty()) text += ", " + parts;
+  if (!scale.offsets.empty()) text += ": " + ScaleValuesText(scale.firstNote, scale.offsets, scale.step);
+  return text;
+}
+
+std::string ProblemsText(const SysexFinding& finding) {
+  if (finding.problems.empty()) return ": well formed\n";
+  std::string text = ": malformed: ";
+  for (std::size_t i = 0; i < finding.problems.size(); ++i) text += (i ? "; " : "") + finding.problems[i];
+  return text + "\n";
+}
+
+// What an input leaves in one dialect: "scale tuning left: GS, parts 1-9,11-16: C..B +12 ... cents
+// ; Werckmeister III on C, A = 0".
+std::string SummaryLine(const ScaleTuningSummary& summary) {
+  std::string text =
+      "scale tuning left: " + std::string(summary.dialect == GM2 ? "MTS" : FormatName(summary.dialect)) +
+      ", " + PartsText(static_cast<PartMask>(summary.parts), summary.dialect == GM2) + ": ";
+  if (summary.notes == 0xFFF) {
+    text +=
+        ScaleValuesText(0, std::vector<double>(summary.offsets.begin(), summary.offsets.end()), summary.step);
+  } else {
+    for (int n = 0; n < 12; ++n) {
+      if (!(summary.notes & (1u << n))) continue;
+      if (text.back() != ' ') text += ", ";
+      text += std::string(NoteName(n)) + " " + SignedText(summary.offsets[n], OffsetDecimals(summary.step));
+    }
+    text += " cents";
+  }
+  if (!summary.temperament.empty()) text += "; " + summary.temperament;
+  return text + "\n";
+}
+
 std::string FindingLine(const DecodeReport& report, const SysexFinding& finding) {
   std::string line = Position(report, finding) + ": ";
+  if (finding.scale.dialect >= 0) return line + ScaleFindingText(finding) + ProblemsText(finding);
   if (finding.dialect < 0) {
     return line + "not a master-tune message: " + HexOf(finding.bytes, 12) + " (" +
            Plural(finding.bytes.size(), "byte", "bytes") + ")\n";
@@ -85,10 +148,61 @@ std::string FindingLine(const DecodeReport& report, const SysexFinding& finding)
   }
   if (finding.hasValue)
     line += ", " + DecodedCentsText(finding) + " cents, " + DecodedHertzText(finding) + " Hz";
-  if (finding.problems.empty()) return line + ": well formed\n";
-  line += ": malformed: ";
-  for (std::size_t i = 0; i < finding.problems.size(); ++i) line += (i ? "; " : "") + finding.problems[i];
-  return line + "\n";
+  return line + ProblemsText(finding);
+}
+
+// The scale tuning of a message as a JSON object.
+void WriteScaleJson(JsonWriter& json, const SysexFinding& finding) {
+  const ScaleTuningValues& scale = finding.scale;
+  json.BeginObject();
+  json.Key("dialect");
+  json.String(FormatName(scale.dialect));
+  json.Key("form");
+  json.String(ScaleFormName(scale));
+  json.Key("real_time");
+  if (scale.dialect == GM2) {
+    json.Bool(scale.realTime);
+  } else {
+    json.Null();
+  }
+  json.Key("device");
+  json.Integer(finding.device);
+  json.Key("parts");
+  json.String(PartListText(static_cast<PartMask>(scale.parts)));
+  json.Key("first_note");
+  json.String(NoteName(scale.firstNote));
+  json.Key("offsets");
+  json.BeginArray();
+  for (double offset : scale.offsets) json.NumberText(FixedText(offset, 6));
+  json.EndArray();
+  json.Key("well_formed");
+  json.Bool(IsWellFormedScaleTuning(finding));
+  json.EndObject();
+}
+
+void WriteSummaryJson(JsonWriter& json, const ScaleTuningSummary& summary) {
+  json.BeginObject();
+  json.Key("dialect");
+  json.String(FormatName(summary.dialect));
+  json.Key("parts");
+  json.String(PartListText(static_cast<PartMask>(summary.parts)));
+  json.Key("offsets");
+  json.BeginArray();
+  for (int n = 0; n < 12; ++n) {
+    if (summary.notes & (1u << n)) {
+      json.NumberText(FixedText(summary.offsets[n], 6));
+    } else {
+      json.Null();
+    }
+  }
+  json.EndArray();
+  json.Key("temperament");
+  if (summary.temperament.empty()) {
+    json.Null();
+  } else {
+    json.String(summary.temperament);
+  }
+  json.EndObject();
 }
 
 const char* KindName(const DecodeReport& report) {
@@ -158,8 +272,13 @@ void AppendResultLine(std::string& text, const CommittedTune& result, const Resu
 }
 
 void WriteResultJson(JsonWriter& json, const CommittedTune& result, const ResultLabel& label) {
-  // The numbers are the very texts of the text output; all of them are valid JSON numbers.
   json.BeginObject();
+  WriteResultMembers(json, result, label);
+  json.EndObject();
+}
+
+void WriteResultMembers(JsonWriter& json, const CommittedTune& result, const ResultLabel& label) {
+  // The numbers are the very texts of the text output; all of them are valid JSON numbers.
   if (label.hasInput) {
     char input[FixedTextSize];
     FormatCliNumber(label.input, 6, input, sizeof input);
@@ -180,7 +299,162 @@ void WriteResultJson(JsonWriter& json, const CommittedTune& result, const Result
   json.Bool(result.clamped);
   json.Key("sysex");
   json.String(result.hexText);
+}
+
+namespace {
+
+// FixedText without the minus of a value that rounds to zero: "0.000", never "-0.000".
+std::string UnsignedZero(double value, int decimals) {
+  std::string text = FixedText(value, decimals);
+  bool zero = text.find_first_not_of("-0.") == std::string::npos;
+  return zero && text[0] == '-' ? text.substr(1) : text;
+}
+
+}  // namespace
+
+std::string SignedText(double value, int decimals) {
+  std::string text = UnsignedZero(value, decimals);
+  return value > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" + text : text;
+}
+
+namespace {
+
+// Six notes a line, each as "C#  +1.955": the note, then its value right-aligned.
+void AppendNoteRows(std::string& text, const std::string& label, std::size_t labelWidth,
+                    const std::vector<std::string>& values) {
+  std::size_t width = 7;
+  for (const std::string& value : values) width = std::max(width, value.size());
+  for (int row = 0; row < 2; ++row) {
+    text += Padded(row == 0 ? label : "", labelWidth, false);
+    for (int n = 6 * row; n < 6 * row + 6; ++n) {
+      if (n % 6 != 0) text += ' ';
+      text += Padded(NoteName(n), 3, false) + Padded(values[n], width, true);
+    }
+    text += '\n';
+  }
+}
+
+std::vector<std::string> OffsetTexts(const NoteOffsets& offsets, int decimals) {
+  std::vector<std::string> texts;
+  for (double offset : offsets) texts.push_back(SignedText(offset, decimals));
+  return texts;
+}
+
+bool FineSteps(const TuningSet& set) { return set.range.step < 1.0; }
+
+std::string StepText(const TuningSet& set) { return FineSteps(set) ? "100/8192 cent" : "1 cent"; }
+
+// The scale-tuning messages of a set: what comes after the master tune.
+std::string MessageHex(const TuningSet& set, std::size_t k) {
+  const TuningMessage& m = set.messages[k];
+  char hex[3 * 64 + 1];
+  FormatTuneHex(set.bytes.data() + m.offset, static_cast<std::int32_t>(m.length), hex, sizeof hex);
+  return hex;
+}
+
+// A GM2 set: its range is one of MTS's ("MTS 1-byte", "MTS 2-byte"), which tunes channels, not parts.
+bool IsMts(const TuningSet& set) { return std::strncmp(set.range.name, "MTS", 3) == 0; }
+
+}  // namespace
+
+void AppendSetLines(std::string& text, const TuningSet& set, const TemperamentChoice& choice,
+                    const CliOptions& options) {
+  if (!HasScaleTuning(set)) return;
+  text += "  " + choice.title + ": " + set.range.name + " scale tuning of " +
+          PartsText(options.parts, IsMts(set)) + ", " + StepText(set) + " a step\n";
+  AppendNoteRows(text, "  exact", 11, OffsetTexts(choice.offsets, 3));
+  AppendNoteRows(text, "  written", 11, OffsetTexts(set.written, FineSteps(set) ? 3 : 0));
+  std::size_t count = set.messages.size() - 1;
+  std::string gap = std::to_string(set.messages[0].gapMs) + " ms";
+  text +=
+      "  " + (count == 1 ? "1 message, " + gap + " after the master tune:\n"
+                         : std::to_string(count) + " messages after the master tune, " + gap + " apart:\n");
+  for (std::size_t k = 1; k < set.messages.size(); ++k) text += "  " + MessageHex(set, k) + "\n";
+}
+
+void WriteSetJson(JsonWriter& json, const TuningSet& set, const TemperamentChoice& choice,
+                  const CliOptions& options) {
+  if (!HasScaleTuning(set)) return;
+  json.Key("scale_tuning");
+  json.BeginObject();
+  json.Key("temperament");
+  json.String(choice.given);
+  json.Key("name");
+  json.String(choice.title);
+  json.Key("key");
+  json.String(NoteName(options.key));
+  json.Key("reference_note");
+  json.String(NoteName(options.referenceNote));
+  json.Key("parts");
+  json.String(PartListText(options.parts));
+  json.Key("form");
+  json.String(set.range.name);
+  json.Key("real_time");
+  if (IsMts(set)) {
+    json.Bool(!options.mtsNonRealTime);
+  } else {
+    json.Null();
+  }
+  json.Key("step");
+  json.NumberText(FineSteps(set) ? "0.01220703125" : "1");
+  json.Key("exact");
+  json.BeginArray();
+  for (double offset : choice.offsets) json.NumberText(UnsignedZero(offset, 6));
+  json.EndArray();
+  json.Key("written");
+  json.BeginArray();
+  for (double offset : set.written) json.NumberText(UnsignedZero(offset, 6));
+  json.EndArray();
+  json.Key("steps");
+  json.BeginArray();
+  for (int step : set.steps) json.Integer(step);
+  json.EndArray();
+  json.Key("gap_ms");
+  json.Integer(set.messages[0].gapMs);
+  json.Key("messages");
+  json.BeginArray();
+  for (std::size_t k = 0; k < set.messages.size(); ++k) json.String(MessageHex(set, k));
+  json.EndArray();
   json.EndObject();
+}
+
+std::string TemperamentListText(int key, int referenceNote) {
+  std::string text = std::string("Offsets in cents from equal temperament, on ") + NoteName(key) + ", " +
+                     NoteName(referenceNote) + " = 0:\n";
+  for (int t = 0; t < TemperamentCount; ++t) {
+    const TemperamentInfo& info = Temperaments[t];
+    text += std::string("\n") + info.name + ": " + info.title + "\n  " + info.description + "\n";
+    AppendNoteRows(text, "", 2, OffsetTexts(TemperamentOn(TemperamentOffsets(t), key, referenceNote), 3));
+  }
+  return text;
+}
+
+std::string TemperamentListJson(int key, int referenceNote) {
+  std::string text;
+  JsonWriter json(text);
+  json.BeginArray();
+  for (int t = 0; t < TemperamentCount; ++t) {
+    const TemperamentInfo& info = Temperaments[t];
+    json.BeginObject();
+    json.Key("name");
+    json.String(info.name);
+    json.Key("title");
+    json.String(info.title);
+    json.Key("description");
+    json.String(info.description);
+    json.Key("key");
+    json.String(NoteName(key));
+    json.Key("reference_note");
+    json.String(NoteName(referenceNote));
+    json.Key("offsets");
+    json.BeginArray();
+    for (double offset : TemperamentOn(TemperamentOffsets(t), key, referenceNote))
+      json.NumberText(UnsignedZero(offset, 6));
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+  return text + "\n";
 }
 
 std::string PresetListText(const std::vector<PresetEntry>& entries,
@@ -246,15 +520,23 @@ std::string DecodeReportText(const DecodeReport& report) {
 
   std::size_t masterTunes = 0;
   std::size_t wellFormed = 0;
+  std::size_t scaleTunings = 0;
+  std::size_t scaleWellFormed = 0;
   for (const SysexFinding& finding : report.findings) {
     text += FindingLine(report, finding);
     if (finding.dialect >= 0) ++masterTunes;
     if (IsWellFormedMasterTune(finding)) ++wellFormed;
+    if (finding.scale.dialect >= 0) ++scaleTunings;
+    if (IsWellFormedScaleTuning(finding)) ++scaleWellFormed;
   }
+  for (const ScaleTuningSummary& summary : report.scaleTunings) text += SummaryLine(summary);
   for (const std::string& warning : report.warnings) text += "warning: " + warning + "\n";
   text += Plural(report.findings.size(), "System Exclusive message", "System Exclusive messages") + ": " +
-          std::to_string(masterTunes) + " master tune, " + std::to_string(wellFormed) + " well formed\n";
-  return text;
+          std::to_string(masterTunes) + " master tune, " + std::to_string(wellFormed) + " well formed";
+  if (scaleTunings > 0)
+    text += "; " + std::to_string(scaleTunings) + " scale tuning, " + std::to_string(scaleWellFormed) +
+            " well formed";
+  return text + "\n";
 }
 
 std::string DecodeReportJson(const DecodeReport& report) {
@@ -282,6 +564,8 @@ std::string DecodeReportJson(const DecodeReport& report) {
   json.BeginArray();
   std::size_t masterTunes = 0;
   std::size_t wellFormed = 0;
+  std::size_t scaleTunings = 0;
+  std::size_t scaleWellFormed = 0;
   for (const SysexFinding& f : report.findings) {
     bool master = f.dialect >= 0;
     if (master) ++masterTunes;
@@ -314,6 +598,13 @@ std::string DecodeReportJson(const DecodeReport& report) {
     WriteStrings(json, f.problems);
     json.Key("sysex");
     json.String(HexOf(f.bytes, f.bytes.size()));
+    // Only scale-tuning messages carry it, so that the report of other input stays as it was.
+    if (f.scale.dialect >= 0) {
+      ++scaleTunings;
+      if (IsWellFormedScaleTuning(f)) ++scaleWellFormed;
+      json.Key("scale_tuning");
+      WriteScaleJson(json, f);
+    }
     json.EndObject();
   }
   json.EndArray();
@@ -323,6 +614,16 @@ std::string DecodeReportJson(const DecodeReport& report) {
   json.Integer(static_cast<long long>(masterTunes));
   json.Key("well_formed");
   json.Integer(static_cast<long long>(wellFormed));
+  if (scaleTunings > 0) {
+    json.Key("scale_tuning");
+    json.Integer(static_cast<long long>(scaleTunings));
+    json.Key("scale_tuning_well_formed");
+    json.Integer(static_cast<long long>(scaleWellFormed));
+    json.Key("scale_tunings");
+    json.BeginArray();
+    for (const ScaleTuningSummary& summary : report.scaleTunings) WriteSummaryJson(json, summary);
+    json.EndArray();
+  }
   json.EndObject();
   return text + "\n";
 }
@@ -330,26 +631,34 @@ std::string DecodeReportJson(const DecodeReport& report) {
 std::string VersionText() { return std::string("sonorel-cli ") + SONOREL_VERSION + "\n"; }
 
 std::string HelpText() {
-  return "Usage: sonorel-cli (--hz VALUE | --cents VALUE) [--format NAME] [--json]\n"
+  return "Usage: sonorel-cli (--hz VALUE | --cents VALUE) [--format NAME] [temperament] [--json]\n"
          "                   [--mid FILE] [--syx FILE] [--txt FILE] [--send PORT [--gap MS]]\n"
-         "       sonorel-cli --presets PATH --preset NAME [--format NAME] [--json] [files, --send as above]\n"
+         "       sonorel-cli --presets PATH --preset NAME [--format NAME] [temperament] [--json]\n"
+         "                   [files, --send as above]\n"
          "       sonorel-cli --presets PATH --list [--json]\n"
          "       sonorel-cli --decode FILE [--json]\n"
          "       sonorel-cli (--hz VALUE | --cents VALUE | --presets PATH --preset NAME) [--format NAME]\n"
-         "                   --into SONG.mid [SONG2.mid ...] [--out FILE] [--dry-run] [--json]\n"
+         "                   [temperament] --into SONG.mid [SONG2.mid ...] [--out FILE] [--dry-run] "
+         "[--json]\n"
          "       sonorel-cli (--sweep-hz | --sweep-cents) FROM TO STEP [--format NAME] [--json] [--syx "
          "FILE]\n"
          "       sonorel-cli --list-ports [--json]\n"
+         "       sonorel-cli --list-temperaments [--key NOTE] [--ref-note NOTE] [--json]\n"
+         "where temperament is --temperament NAME|FILE.scl [--key NOTE] [--ref-note NOTE] [--parts LIST]\n"
+         "                     [--mts 1byte|2byte] [--mts-nonrealtime]\n"
          "\n"
          "Builds the master-tune System Exclusive message of GS, XG or GM2 for a reference pitch, as the\n"
          "MIDI Sonorel window program does, and prints per format the cents and hertz exactly as the\n"
          "program's fields show them after a commit (clamped to the format's range, rounded to its\n"
-         "resolution) and the message in hex.\n" +
+         "resolution) and the message in hex. With --temperament the scale tuning of a temperament\n"
+         "follows the master tune.\n" +
          OptionHelpText() +  // a part per group of options, each after a blank line
          "\n"
          "Exit status: 0 done; 2 a bad argument, an unreadable input, a file that cannot be written or a\n"
          "port that cannot be sent to.\n"
-         "--decode: 0 when a well-formed master-tune message was found, 1 when none, 2 unusable input.\n"
+         "--decode: 0 when a well-formed master-tune or scale-tuning message was found, 1 when none,\n"
+         "2 unusable input.\n"
          "--into: 0 when every song was done, 2 when any failed.\n"
-         "Files read (--decode, --into, --presets) larger than 64 MiB are refused.\n";
+         "Files read (--decode, --into, --presets) larger than 64 MiB are refused, .scl files larger\n"
+         "than 64 KiB.\n";
 }

@@ -9,7 +9,9 @@
 #include "cli/decode.h"
 #include "cli/json_writer.h"
 #include "cli/presets.h"
+#include "cli/tuning.h"
 #include "engine/tune.h"
+#include "temper/tuning_set.h"
 
 // Extra columns a result can carry: the pitch asked for (sweeps) or the preset it came from.
 struct ResultLabel {
@@ -30,6 +32,24 @@ std::string ResultLine(const CommittedTune& result, const ResultLabel& label);
 void AppendResultLine(std::string& text, const CommittedTune& result, const ResultLabel& label);
 // One JSON object per result.
 void WriteResultJson(JsonWriter& json, const CommittedTune& result, const ResultLabel& label);
+// Its members alone, for an object that holds more.
+void WriteResultMembers(JsonWriter& json, const CommittedTune& result, const ResultLabel& label);
+
+// A number with a sign before anything but zero: "+11.730", "-3.910", "0.000".
+std::string SignedText(double value, int decimals);
+
+// The scale tuning of a set, as lines under its result line: the temperament, the offsets exact and as
+// written, and every message after the master tune. Nothing for the master tune alone.
+void AppendSetLines(std::string& text, const TuningSet& set, const TemperamentChoice& choice,
+                    const CliOptions& options);
+// The same as members of a result's JSON object ("scale_tuning"); nothing for the master tune alone.
+void WriteSetJson(JsonWriter& json, const TuningSet& set, const TemperamentChoice& choice,
+                  const CliOptions& options);
+
+// --list-temperaments: each built-in temperament's name, title, description and offsets on key with
+// referenceNote at 0.
+std::string TemperamentListText(int key, int referenceNote);
+std::string TemperamentListJson(int key, int referenceNote);
 
 std::string PresetListText(const std::vector<PresetEntry>& entries,
                            const std::vector<CommittedTune>& results);

@@ -9,6 +9,7 @@
 #include "cli/ports.h"
 #include "cli/presets.h"
 #include "cli/songs.h"
+#include "cli/tuning.h"
 #include "engine/midi_format.h"
 #include "engine/pitch.h"
 #include "engine/tune.h"
@@ -22,10 +23,6 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 void Fail(std::FILE* err, const std::string& message) { Print(err, "sonorel-cli: " + message + "\n"); }
 
 std::size_t MessageSize(const CommittedTune& tune) { return static_cast<std::size_t>(tune.messageLength); }
-
-std::vector<unsigned char> MessageOf(const CommittedTune& tune) {
-  return std::vector<unsigned char>(tune.message, tune.message + MessageSize(tune));
-}
 
 std::string RangeText(int format) {
   const CentsBounds& range = CentsRange[format];
@@ -41,19 +38,24 @@ void NoteClamping(std::FILE* err, const std::string& origin, const CommittedTune
                  "\n");
 }
 
-// The files that the save commands would write for these results; with --format all one per format.
-std::vector<PlannedFile> PlanFiles(const CliOptions& options, const std::vector<CommittedTune>& results) {
+// The files that the save commands would write for these sets; with --format all one per format. The set
+// of a master tune alone gives the window's save of that message.
+std::vector<PlannedFile> PlanFiles(const CliOptions& options, const std::vector<CommittedTune>& results,
+                                   const std::vector<TuningSet>& sets) {
   std::vector<PlannedFile> files;
   const std::string* paths[3] = {&options.midPath, &options.syxPath, &options.txtPath};
   for (int kind = 0; kind < 3; ++kind) {
     if (paths[kind]->empty()) continue;
-    for (const CommittedTune& result : results) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
       PlannedFile file;
       file.path =
-          options.allFormats ? WithFormatTag(*paths[kind], FormatFileTag(result.format)) : *paths[kind];
-      if (kind == 0) file.bytes = TuneSmfImage({TimedSysex{result.message, MessageSize(result), 0}});
-      if (kind == 1) file.bytes = MessageOf(result);
-      if (kind == 2) file.bytes.assign(result.hexText, result.hexText + std::strlen(result.hexText));
+          options.allFormats ? WithFormatTag(*paths[kind], FormatFileTag(results[i].format)) : *paths[kind];
+      if (kind == 0) file.bytes = TuningSetSmfImage(sets[i]);
+      if (kind == 1) file.bytes = sets[i].bytes;
+      if (kind == 2) {
+        std::string hex = TuningSetHex(sets[i], "\r\n");
+        file.bytes.assign(hex.begin(), hex.end());
+      }
       files.push_back(file);
     }
   }
@@ -91,17 +93,26 @@ bool ChoosePort(const CliOptions& options, MidiPort& port, std::FILE* err) {
   return false;
 }
 
-// Writes the files and the report, then sends the messages to the port of --send, if any.
+// Writes the files and the report, then sends every message of the sets to the port of --send, if any: in a
+// set each message is followed by its own gap, between two sets by 50 ms; --gap gives every gap.
 int FinishAndSend(const CliOptions& options, std::FILE* out, std::FILE* err,
-                  const std::vector<CommittedTune>& results, const std::string& report) {
+                  const std::vector<CommittedTune>& results, const std::vector<TuningSet>& sets,
+                  const std::string& report) {
   MidiPort port;
   if (!options.sendPort.empty() && !ChoosePort(options, port, err)) return ExitUsage;
-  int status = Finish(out, err, PlanFiles(options, results), report);
+  int status = Finish(out, err, PlanFiles(options, results, sets), report);
   if (status != ExitDone || options.sendPort.empty()) return status;
   std::vector<SysexBytes> messages;
-  for (const CommittedTune& result : results) messages.push_back(MessageOf(result));
   MidiSendTiming timing;
   timing.gapMs = options.gapMs;
+  for (const TuningSet& set : sets) {
+    for (std::size_t k = 0; k < set.messages.size(); ++k) {
+      const TuningMessage& m = set.messages[k];
+      messages.push_back(SysexBytes(set.bytes.begin() + m.offset, set.bytes.begin() + m.offset + m.length));
+      bool last = k + 1 == set.messages.size();
+      timing.gapsMs.push_back(options.gapGiven || last ? options.gapMs : m.gapMs);
+    }
+  }
   MidiError error;
   if (!SendSysex(port, messages, timing, error)) {
     Fail(err, SendErrorText(options.sendPort, port, error, timing));
@@ -120,17 +131,46 @@ int RunPorts(const CliOptions& options, std::FILE* out, std::FILE* err) {
 }
 
 std::string Report(const CliOptions& options, const std::vector<CommittedTune>& results,
+                   const std::vector<TuningSet>& sets, const TemperamentChoice& choice,
                    const std::vector<ResultLabel>& labels) {
   std::string text;
   if (!options.json) {
-    for (std::size_t i = 0; i < results.size(); ++i) AppendResultLine(text, results[i], labels[i]);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      AppendResultLine(text, results[i], labels[i]);
+      AppendSetLines(text, sets[i], choice, options);
+    }
     return text;
   }
   JsonWriter json(text);
   json.BeginArray();
-  for (std::size_t i = 0; i < results.size(); ++i) WriteResultJson(json, results[i], labels[i]);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    json.BeginObject();
+    WriteResultMembers(json, results[i], labels[i]);
+    WriteSetJson(json, sets[i], choice, options);
+    json.EndObject();
+  }
   json.EndArray();
   return text + "\n";
+}
+
+// The sets of the results, by --temperament; false after saying why.
+bool TuningSetsOf(const CliOptions& options, const std::vector<CommittedTune>& results,
+                  TemperamentChoice& choice, std::vector<TuningSet>& sets, std::FILE* err) {
+  std::string error;
+  if (ChooseTemperament(options, choice, error) && BuildTuningSets(options, choice, results, sets, error))
+    return true;
+  Fail(err, error);
+  return false;
+}
+
+// What is done with the results: written into songs, or printed, saved and sent.
+int Deliver(const CliOptions& options, std::FILE* out, std::FILE* err,
+            const std::vector<CommittedTune>& results, const std::vector<ResultLabel>& labels) {
+  TemperamentChoice choice;
+  std::vector<TuningSet> sets;
+  if (!TuningSetsOf(options, results, choice, sets, err)) return ExitUsage;
+  if (!options.songPaths.empty()) return WriteIntoSongs(options, results, sets, out, err);
+  return FinishAndSend(options, out, err, results, sets, Report(options, results, sets, choice, labels));
 }
 
 std::vector<int> ChosenFormats(const CliOptions& options, int fallback) {
@@ -143,9 +183,7 @@ int RunTune(const CliOptions& options, std::FILE* out, std::FILE* err) {
     results.push_back(TuneOfValue(options.source, options.pitch, format));
     NoteClamping(err, options.pitchOption + " " + options.pitchText, results.back());
   }
-  if (!options.songPaths.empty()) return WriteIntoSongs(options, results, out, err);
-  std::vector<ResultLabel> labels(results.size());
-  return FinishAndSend(options, out, err, results, Report(options, results, labels));
+  return Deliver(options, out, err, results, std::vector<ResultLabel>(results.size()));
 }
 
 bool LoadPresets(const CliOptions& options, IniFile& presets, std::FILE* err) {
@@ -174,13 +212,12 @@ int RunPreset(const CliOptions& options, std::FILE* out, std::FILE* err) {
                    ": 440 Hz, as the window program uses\n");
   }
   for (const CommittedTune& result : results) NoteClamping(err, origin, result);
-  if (!options.songPaths.empty()) return WriteIntoSongs(options, results, out, err);
   std::vector<ResultLabel> labels(results.size());
   for (ResultLabel& label : labels) {
     label.preset = entry.label.shown;
     label.presetUtf8 = entry.label.utf8;
   }
-  return FinishAndSend(options, out, err, results, Report(options, results, labels));
+  return Deliver(options, out, err, results, labels);
 }
 
 int RunList(const CliOptions& options, std::FILE* out, std::FILE* err) {
@@ -211,9 +248,15 @@ int RunDecode(const CliOptions& options, std::FILE* out, std::FILE* err) {
                       options.json ? DecodeReportJson(report) : DecodeReportText(report));
   if (status != ExitDone) return status;
   for (const SysexFinding& finding : report.findings) {
-    if (IsWellFormedMasterTune(finding)) return ExitDone;
+    if (IsWellFormedMasterTune(finding) || IsWellFormedScaleTuning(finding)) return ExitDone;
   }
   return ExitNoneFound;
+}
+
+int RunTemperaments(const CliOptions& options, std::FILE* out, std::FILE* err) {
+  return Finish(out, err, std::vector<PlannedFile>(),
+                options.json ? TemperamentListJson(options.key, options.referenceNote)
+                             : TemperamentListText(options.key, options.referenceNote));
 }
 
 int RunSweep(const CliOptions& options, std::FILE* out, std::FILE* err) {
@@ -290,6 +333,8 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
       return RunSweep(options, out, err);
     case CliMode::Ports:
       return RunPorts(options, out, err);
+    case CliMode::Temperaments:
+      return RunTemperaments(options, out, err);
     default:
       return RunTune(options, out, err);
   }

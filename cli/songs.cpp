@@ -15,6 +15,14 @@ typedef std::vector<unsigned char> Bytes;
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
+void WriteIntegerOrNull(JsonWriter& json, bool present, long long value) {
+  if (present) {
+    json.Integer(value);
+  } else {
+    json.Null();
+  }
+}
+
 // What happened to one song: its plans (one per format) or why it failed, and where it went.
 struct SongOutcome {
   std::string path;
@@ -25,36 +33,24 @@ struct SongOutcome {
 };
 
 SongOutcome WriteSong(const CliOptions& options, const std::string& path,
-                      const std::vector<CommittedTune>& results) {
+                      const std::vector<CommittedTune>& results, const std::vector<TuningSet>& sets) {
   SongOutcome outcome;
   outcome.path = path;
   outcome.target = options.songOut.empty() ? path : options.songOut;
   Bytes original;
   if (!ReadSongFile(path, original, outcome.error)) return outcome;
-  Bytes song = original;
-  for (const CommittedTune& result : results) {
-    SongPlan plan =
-        PlanSongTune(song.data(), song.size(), result.format, result.message, result.messageLength);
-    if (plan.refusal != SongRefusal::None) {
-      outcome.error = plan.reason;
-      outcome.plans.clear();
-      return outcome;
-    }
-    if (!plan.edits.empty()) song = ApplySongPlan(song.data(), song.size(), plan);
-    // With --format all, the tunes of the other formats in the setup region are this run's own work.
-    for (std::size_t k = plan.notes.size(); k-- > 0;) {
-      const SongNote& note = plan.notes[k];
-      bool written = false;
-      for (const CommittedTune& other : results) written = written || other.format == note.dialect;
-      if (note.kind == SongNoteKind::LeftAlone && !note.afterNotes && written)
-        plan.notes.erase(plan.notes.begin() + static_cast<long>(k));
-    }
-    outcome.plans.push_back(plan);
+  std::vector<SongTuning> tunings;
+  for (std::size_t i = 0; i < sets.size(); ++i) tunings.push_back(SongTuning{results[i].format, &sets[i]});
+  SongWriting writing = WriteSongTunings(original.data(), original.size(), tunings);
+  if (writing.refusal != SongRefusal::None) {
+    outcome.error = writing.reason;
+    return outcome;
   }
-  if (options.dryRun || (song == original && options.songOut.empty())) return outcome;
+  outcome.plans.swap(writing.plans);
+  if (options.dryRun || (writing.bytes == original && options.songOut.empty())) return outcome;
   PlannedFile file;
   file.path = outcome.target;
-  file.bytes.swap(song);
+  file.bytes.swap(writing.bytes);
   outcome.written = WriteFilesSafely(std::vector<PlannedFile>{file}, outcome.error);
   if (!outcome.written) outcome.plans.clear();
   return outcome;
@@ -65,8 +61,10 @@ std::string OutcomeText(const CliOptions& options, const std::vector<CommittedTu
   std::string name = outcome.path + (options.songOut.empty() ? "" : " -> " + outcome.target);
   std::string text;
   for (std::size_t i = 0; i < outcome.plans.size(); ++i) {
-    text += name + ": " + SongPlanText(results[i], outcome.plans[i]) + (options.dryRun ? " (dry run)" : "") +
-            "\n";
+    const char* dryRun = options.dryRun ? " (dry run)" : "";
+    text += name + ": " + SongPlanText(results[i], outcome.plans[i]) + dryRun + "\n";
+    std::string scale = SongScaleText(outcome.plans[i]);
+    if (!scale.empty()) text += name + ": " + scale + dryRun + "\n";
     for (const std::string& note : SongNoteTexts(outcome.plans[i]))
       text += name + ": warning: " + note + "\n";
   }
@@ -120,6 +118,27 @@ void WriteOutcomeJson(JsonWriter& json, const CliOptions& options, const std::ve
     }
     json.Key("device");
     json.Integer(plan.device);
+    if (plan.scaleMessages > 0) {
+      json.Key("scale_tuning");
+      json.BeginObject();
+      json.Key("messages");
+      json.Integer(plan.scaleMessages);
+      json.Key("replaced");
+      json.Integer(plan.scaleReplaced - plan.scaleUnchanged);
+      json.Key("unchanged");
+      json.Integer(plan.scaleUnchanged);
+      json.Key("inserted");
+      json.Integer(plan.scaleInserted);
+      json.Key("track");
+      WriteIntegerOrNull(json, plan.scaleInserted > 0, plan.scaleTrack);
+      json.Key("first_tick");
+      WriteIntegerOrNull(json, plan.scaleInserted > 0, static_cast<long long>(plan.scaleFirstTick));
+      json.Key("last_tick");
+      WriteIntegerOrNull(json, plan.scaleInserted > 0, static_cast<long long>(plan.scaleLastTick));
+      json.Key("text");
+      json.String(SongScaleText(plan));
+      json.EndObject();
+    }
     json.Key("warnings");
     json.BeginArray();
     for (const std::string& note : SongNoteTexts(plan)) json.String(note);
@@ -132,14 +151,14 @@ void WriteOutcomeJson(JsonWriter& json, const CliOptions& options, const std::ve
 
 }  // namespace
 
-int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results, std::FILE* out,
-                   std::FILE* err) {
+int WriteIntoSongs(const CliOptions& options, const std::vector<CommittedTune>& results,
+                   const std::vector<TuningSet>& sets, std::FILE* out, std::FILE* err) {
   bool failed = false;
   std::string text;
   JsonWriter json(text);
   json.BeginArray();
   for (std::size_t i = 0; i < options.songPaths.size(); ++i) {
-    SongOutcome outcome = WriteSong(options, options.songPaths[i], results);
+    SongOutcome outcome = WriteSong(options, options.songPaths[i], results, sets);
     if (!outcome.error.empty()) {
       failed = true;
       Print(err, "sonorel-cli: " + outcome.path + ": not written: " + outcome.error + "\n");

@@ -21,22 +21,14 @@ bool HasNote(const SongPlan& plan, SongNoteKind kind) {
 
 std::string Messages(int count) { return std::to_string(count) + (count == 1 ? " message" : " messages"); }
 
-// "part 1", "parts 1-9,11-16", "channels 1,3" (MTS); empty for none.
-std::string PartsText(int dialect, unsigned parts) {
-  if (parts == 0) return "";
-  std::string list = PartListText(static_cast<PartMask>(parts));
-  bool one = (parts & (parts - 1)) == 0;
-  return std::string(dialect == GM2 ? (one ? "channel " : "channels ") : (one ? "part " : "parts ")) + list;
-}
-
-const char* ReasonText(ScaleLeftReason reason) {
+const char* ReasonText(ScaleLeftReason reason, const SongPlan& plan) {
   switch (reason) {
     case ScaleLeftReason::AfterNotes:
       return "after the first note";
     case ScaleLeftReason::OtherDialect:
       return "another dialect";
     default:
-      return "not one the set writes";
+      return plan.scaleMessages == 0 ? "only the master tune is written" : "not one the set writes";
   }
 }
 
@@ -72,8 +64,10 @@ std::string SongScaleText(const SongPlan& plan) {
   if (unchanged > 0)
     parts.push_back(unchanged == all ? "already in the song, unchanged"
                                      : std::to_string(unchanged) + " already in the song");
-  if (replaced > 0)
-    parts.push_back((replaced == all ? "" : std::to_string(replaced) + " ") + "replaced where they were");
+  if (replaced > 0) {
+    parts.push_back((replaced == all ? "" : std::to_string(replaced) + " ") +
+                    (replaced == 1 ? "replaced where it was" : "replaced where they were"));
+  }
   if (inserted > 0) {
     std::string where =
         "inserted in track " + std::to_string(plan.scaleTrack) +
@@ -109,16 +103,15 @@ std::vector<std::string> SongNoteTexts(const SongPlan& plan) {
                         ", before the tune: its End of Track now follows the tune");
         break;
       case SongNoteKind::ScaleLeftAlone: {
-        std::string parts = PartsText(note.dialect, note.parts);
+        std::string parts = PartsText(static_cast<PartMask>(note.parts), note.dialect == GM2);
         texts.push_back("the " + ScaleTuningName(note.dialect) + (parts.empty() ? "" : " of " + parts) +
-                        " in " + place + " is left as it is (" + ReasonText(note.reason) + ")");
+                        " in " + place + " is left as it is (" + ReasonText(note.reason, plan) + ")");
         break;
       }
       case SongNoteKind::SetAtFirstNote:
-        texts.push_back("the first note (" + place +
-                        ") comes too soon for the whole set: " + Messages(note.count) +
-                        " of scale tuning are at its tick, before it, and a module may not be retuned in "
-                        "time");
+        texts.push_back("the first note (" + place + ") comes too soon for the whole set: " +
+                        Messages(note.count) + " of scale tuning " + (note.count == 1 ? "is" : "are") +
+                        " at its tick, before it, and a module may not be retuned in time");
         break;
     }
   }

@@ -91,3 +91,10 @@ std::string PartListText(PartMask parts) {
   }
   return text;
 }
+
+std::string PartsText(PartMask parts, bool channels) {
+  if (parts == 0) return "";
+  bool one = (parts & (parts - 1)) == 0;
+  return std::string(channels ? (one ? "channel " : "channels ") : (one ? "part " : "parts ")) +
+         PartListText(parts);
+}

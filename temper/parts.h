@@ -36,4 +36,8 @@ PartListReading ReadPartList(const std::string& text);
 // The shortest list of a mask, ranges of three or more as N-M: "1-9,11-16", "1,3"; "" for no part.
 std::string PartListText(PartMask parts);
 
+// The list with its word: "part 1", "parts 1-9,11-16"; with channels "channel 10", "channels 1,3"; "" for
+// no part.
+std::string PartsText(PartMask parts, bool channels);
+
 #endif

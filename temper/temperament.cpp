@@ -154,3 +154,7 @@ NoteOffsets ShiftToReference(const NoteOffsets& offsets, int referenceNote) {
   for (double& offset : shifted) offset -= reference;
   return shifted;
 }
+
+NoteOffsets TemperamentOn(const NoteOffsets& onC, int key, int referenceNote) {
+  return ShiftToReference(MoveToKey(onC, key), referenceNote);
+}

@@ -33,4 +33,7 @@ NoteOffsets MoveToKey(const NoteOffsets& onC, int key);
 // "A = 415 Hz, Werckmeister III" keeps A at 415 Hz and tunes the other notes around it.
 NoteOffsets ShiftToReference(const NoteOffsets& offsets, int referenceNote);
 
+// The offsets a tuning set writes: onC moved to key, then shifted so that referenceNote's offset is 0.
+NoteOffsets TemperamentOn(const NoteOffsets& onC, int key, int referenceNote);
+
 #endif

@@ -60,6 +60,25 @@ TEST_F(CliBinary, AnInputFileOverTheLimitIsRefusedInOneLineNamingIt) {
   EXPECT_NE(Run({"--help"}).out.find("larger than 64 MiB are refused"), std::string::npos);
 }
 
+// A Scala file is read up to 64 KiB: a larger one, a folder and one that is no text are refused, and nothing
+// is written.
+TEST_F(CliBinary, AScalaFileOverItsLimitOrNoTextIsRefusedAndNothingIsWritten) {
+  MakeSparseFile(Path("big.scl"), 65536 + 1);
+  fs::create_directory(Path("folder.scl"));
+  std::ofstream(Path("binary.scl"), std::ios::binary) << std::string("! x\n\0\x01\x02\n", 8);
+  ExpectRefused({"--hz", "442", "--temperament", "big.scl", "--syx", "t.syx"},
+                "--temperament \"big.scl\": cannot read \"big.scl\": larger than 65536 bytes, the limit for "
+                ".scl files");
+  ExpectRefused({"--hz", "442", "--temperament", "folder.scl", "--mid", "t.mid"},
+                "--temperament \"folder.scl\": cannot read \"folder.scl\": is a folder");
+  ProgramRun run = Run({"--hz", "442", "--temperament", "binary.scl", "--txt", "t.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.find("sonorel-cli: --temperament \"binary.scl\": "), 0u) << run.err;
+  EXPECT_NE(run.err.find("the file is not text"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(Files(), (std::set<std::string>{"big.scl", "binary.scl", "folder.scl"}));
+}
+
 // An endless input: the zero device (reading it is harmless), as a file and as standard input.
 TEST_F(CliBinary, AnEndlessInputIsRefusedAtTheLimit) {
 #ifdef _WIN32

@@ -139,6 +139,86 @@ TEST_F(CliSend, AllThreeMessagesArriveWholeInOrderWithTheGapBetweenThem) {
   EXPECT_EQ(Gm2At442, ReadFile("tune-gm2.syx"));
 }
 
+// The messages of a .syx, each a complete F0 ... F7.
+std::vector<std::string> SplitMessages(const std::string& bytes) {
+  std::vector<std::string> messages;
+  std::size_t start = 0;
+  for (std::size_t end = bytes.find('\xF7'); end != std::string::npos; end = bytes.find('\xF7', start)) {
+    messages.push_back(bytes.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  return messages;
+}
+
+// When the first byte of each message came: the time of the read that held it.
+std::vector<std::chrono::steady_clock::time_point> ArrivalTimes(const std::vector<PipeDevice::Chunk>& chunks,
+                                                                const std::vector<std::string>& messages) {
+  std::vector<std::chrono::steady_clock::time_point> times;
+  std::size_t offset = 0;
+  std::size_t chunk = 0;
+  std::size_t chunkEnd = chunks.empty() ? 0 : chunks[0].bytes.size();
+  for (const std::string& message : messages) {
+    while (chunk + 1 < chunks.size() && offset >= chunkEnd) chunkEnd += chunks[++chunk].bytes.size();
+    times.push_back(chunks[chunk].time);
+    offset += message.size();
+  }
+  return times;
+}
+
+long long MillisecondsBetween(std::chrono::steady_clock::time_point from,
+                              std::chrono::steady_clock::time_point to) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+TEST_F(CliSend, AWholeTuningSetArrivesInTheOrderOfItsFileWithItsOwnGaps) {
+  PipeDevice device(Path("midiC1D0"));
+  ProgramRun run = Run({"--hz", "442", "--temperament", "werckmeister3", "--format", "all", "--parts", "1",
+                        "--send", Path("midiC1D0"), "--syx", "set.syx"});
+  ASSERT_EQ(0, run.status) << run.err;
+  // GS: master tune and part 1; XG: master tune and 12 notes; GM2: master tune and one octave tuning.
+  EXPECT_EQ("sonorel-cli: note: sent 17 messages to " + Path("midiC1D0") + "\n", run.err);
+  std::string sent = ReadFile("set-gs.syx") + ReadFile("set-xg.syx") + ReadFile("set-gm2.syx");
+  std::vector<PipeDevice::Chunk> chunks = device.Chunks();
+  std::string received;
+  for (const auto& chunk : chunks) received += chunk.bytes;
+  EXPECT_EQ(sent, received);
+  std::vector<std::string> messages = SplitMessages(sent);
+  ASSERT_EQ(17u, messages.size());
+  EXPECT_EQ(Gs442, messages[0]);
+  EXPECT_EQ(Xg442, messages[2]);
+  EXPECT_EQ(Gm2At442, messages[15]);
+  // The gap after each message: 20 ms in GS and MTS, 5 ms in XG, 50 ms from one format to the next.
+  const int gaps[16] = {20, 50, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 50, 20};
+  std::vector<std::chrono::steady_clock::time_point> times = ArrivalTimes(chunks, messages);
+  // Measured from the first message, which the reader waits for: a read comes when the reader polls, at
+  // or after its bytes, so each message comes at least the sum of the gaps before it after the first, less
+  // what the first read itself was late (15 ms allowed on a busy machine).
+  int sum = 0;
+  for (int k = 1; k < 17; ++k) {
+    sum += gaps[k - 1];
+    EXPECT_GE(MillisecondsBetween(times[0], times[k]), sum - 15) << k;
+  }
+  // 200 ms in all; the 50 ms of --gap's default after each of the 16 would be 800.
+  EXPECT_LT(MillisecondsBetween(times[0], times[16]), 700);
+}
+
+TEST_F(CliSend, GapReplacesEveryGapOfATuningSet) {
+  PipeDevice device(Path("midiC1D1"));
+  ProgramRun run = Run({"--hz", "442", "--temperament", "just", "--parts", "1-2", "--send", Path("midiC1D1"),
+                        "--gap", "150", "--syx", "set.syx"});
+  ASSERT_EQ(0, run.status) << run.err;
+  std::vector<PipeDevice::Chunk> chunks = device.Chunks();
+  std::string received;
+  for (const auto& chunk : chunks) received += chunk.bytes;
+  EXPECT_EQ(ReadFile("set.syx"), received);
+  std::vector<std::string> messages = SplitMessages(received);
+  ASSERT_EQ(3u, messages.size());
+  std::vector<std::chrono::steady_clock::time_point> times = ArrivalTimes(chunks, messages);
+  // As above, from the first message; 150 ms after each in place of the set's 20.
+  for (int k = 1; k < 3; ++k) EXPECT_GE(MillisecondsBetween(times[0], times[k]), 150 * k - 30) << k;
+  EXPECT_LT(MillisecondsBetween(times[0], times[2]), 2000);
+}
+
 TEST_F(CliSend, OneMessageWithTheDefaultGapAndAReportAsUsual) {
   PipeDevice device(Path("midi1"));
   ProgramRun run = Run({"--cents", "7.9", "--send", Path("midi1")});

@@ -741,7 +741,7 @@ TEST(SongWriterTest, XgNotesReplacedOneByOneAndTheRestFollowWithTheResetsDevice)
   for (std::size_t k = 2; k <= 12; ++k) {
     Bytes note = MessageOf(set, k);
     note[2] = 0x13;
-    EXPECT_EQ(events[k + 1], std::make_pair(48 + 5 * (k - 1), note)) << k;
+    EXPECT_EQ(events[k + 1], std::make_pair(std::uint64_t(48 + 5 * (k - 1)), note)) << k;
   }
   SongPlan again = PlanSongTuningSet(written.data(), written.size(), XG, set);
   EXPECT_TRUE(again.edits.empty());
@@ -830,6 +830,9 @@ TEST(SongWordsTest, TheScaleTuningOfAPlanInWords) {
       {XG, 12, 12, 0, 0, 0, 0, "XG scale tuning, 12 messages: replaced where they were"},
       {GM2, 1, 1, 1, 0, 0, 0, "MTS scale tuning, 1 message: already in the song, unchanged"},
       {GM2, 1, 0, 0, 1, 60, 60, "MTS scale tuning, 1 message: inserted in track 2 at tick 60"},
+      {GS, 15, 1, 0, 14, 68, 328,
+       "GS scale tuning, 15 messages: 1 replaced where it was, 14 inserted in track 2 from tick 68 to tick "
+       "328"},
       {GS, 15, 5, 2, 10, 10, 20,
        "GS scale tuning, 15 messages: 2 already in the song, 3 replaced where they were, 10 inserted in "
        "track 2 "

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Songs written by other programs (abc2midi, csvmidi) get the tune from sonorel-cli --into; an independent
 reader (mido) must read every event of the result, and the result's events must be the original's plus
-the tunes, each at its absolute tick in its track. Run by ctest in the native tree."""
+the tunes, each at its absolute tick in its track. With --temperament the whole set must be there (the
+messages --json lists, in their order, before the first note). Run by ctest in the native tree."""
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -63,6 +65,19 @@ CSV_XG = """0, 0, Header, 0, 1, 480
 1, 960, End_track
 0, 0, End_of_file
 """
+
+# Format 0: a GS Reset and a GS scale tuning of part 1 (equal) in the setup, to be replaced where it is.
+CSV_GS_SCALE = """0, 0, Header, 0, 1, 96
+1, 0, Start_track
+1, 0, Tempo, 500000
+1, 0, System_exclusive, 10, 65, 16, 66, 18, 64, 0, 127, 0, 65, 247
+1, 20, System_exclusive, 21, 65, 16, 66, 18, 64, 17, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 111, 247
+1, 400, Note_on_c, 0, 60, 100
+1, 500, Note_on_c, 0, 60, 0
+1, 500, End_track
+0, 0, End_of_file
+"""
+GS_SCALE_PART_1 = [0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x11, 0x40] + [0x40] * 12 + [0x6F, 0xF7]
 
 TUNES = {
     "gs": [0xF0, 0x41, None, 0x42, 0x12, 0x40, 0x00, 0x00, 0x00, 0x04, 0x04, 0x0F, 0x29, 0xF7],
@@ -126,13 +141,72 @@ def check(cli, folder, name, format_name, expected_tick):
     return run.stdout.strip()
 
 
+def same_message(data, expected):
+    """The same bytes but for the device byte, which a song's reset may give."""
+    return len(data) == len(expected) and all(i == 2 or a == b for i, (a, b) in enumerate(zip(data, expected)))
+
+
+def sysex_bytes(message):
+    return message.bytes() if message.type == "sysex" else None
+
+
+def check_set(cli, folder, name, format_name, extra, replaced=()):
+    """--into with a temperament: every message of each format's set once, in the set's order, not after the
+    first note; the other events kept (a replaced message aside), an End of Track moved only to follow the
+    set; writing again changes nothing."""
+    args = ["--hz", "442", "--temperament", "werckmeister3", "--format", format_name] + extra
+    listed = subprocess.run([cli] + args + ["--json"], capture_output=True, text=True, check=True)
+    sets = [[list(bytes.fromhex(m)) for m in r["scale_tuning"]["messages"]] for r in json.loads(listed.stdout)]
+    original = os.path.join(folder, name)
+    copy = os.path.join(folder, "set-%s-%s" % (format_name, name))
+    shutil.copyfile(original, copy)
+    run = subprocess.run([cli] + args + ["--into", copy], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    _, before = events(original)
+    _, after = events(copy)
+    first_note = min(k for _, k, m in after if m.type == "note_on" and m.velocity > 0)
+    gone = [e for e in before if sysex_bytes(e[2]) and
+            (list(e[2].bytes()) in replaced or (format_name in ("xg", "all") and is_master_tune_any_value(e[2])))]
+    in_place = {(t, k) for t, k, _ in gone}
+    placed = {}
+    for messages in sets:
+        ticks = []
+        for expected in messages:
+            found = [i for i, e in enumerate(after) if sysex_bytes(e[2]) and same_message(e[2].bytes(), expected)]
+            assert len(found) == 1, (name, format_name, bytes(expected).hex(), run.stdout)
+            track, tick, _ = after[found[0]]
+            assert tick <= first_note, (name, bytes(expected).hex(), tick, first_note)
+            if (track, tick) not in in_place:
+                ticks.append(tick)  # inserted ones follow each other; a replaced one stays where it was
+            placed[found[0]] = (track, tick)
+        assert ticks == sorted(ticks), (name, format_name, ticks)
+    assert in_place <= set(placed.values()), (name, in_place)
+    kept = [e for e in before if e not in gone]
+    rest = [e for i, e in enumerate(after) if i not in placed]
+    assert len(rest) == len(kept), (name, len(rest), len(kept))
+    for (t, k, m), (t0, k0, m0) in zip(rest, kept):
+        assert (t, str(m)) == (t0, str(m0)), (name, m, m0)
+        if m.type == "end_of_track":
+            last = max([k0] + [tick for track, tick in placed.values() if track == t])
+            assert k == last, (name, "End of Track", t, k, k0)
+        else:
+            assert k == k0, (name, m, k, k0)
+    with open(copy, "rb") as file:
+        once = file.read()
+    subprocess.run([cli] + args + ["--into", copy], check=True, capture_output=True)
+    with open(copy, "rb") as file:
+        assert file.read() == once, name
+    return run.stdout.strip()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
     cli = os.path.abspath(parser.parse_args().cli)
     folder = tempfile.mkdtemp(prefix="sonorel-songs-")
     try:
-        sources = {"one.abc": ABC_ONE_VOICE, "two.abc": ABC_TWO_VOICES, "gs.csv": CSV_GS_RESET, "xg.csv": CSV_XG}
+        sources = {"one.abc": ABC_ONE_VOICE, "two.abc": ABC_TWO_VOICES, "gs.csv": CSV_GS_RESET, "xg.csv": CSV_XG,
+                   "scale.csv": CSV_GS_SCALE}
         for source, text in sources.items():
             with open(os.path.join(folder, source), "w") as file:
                 file.write(text)
@@ -140,6 +214,7 @@ def main():
         subprocess.run(["abc2midi", "two.abc", "-o", "two.mid"], cwd=folder, check=True, capture_output=True)
         subprocess.run(["csvmidi", "gs.csv", "gs.mid"], cwd=folder, check=True)
         subprocess.run(["csvmidi", "xg.csv", "xg.mid"], cwd=folder, check=True)
+        subprocess.run(["csvmidi", "scale.csv", "scale.mid"], cwd=folder, check=True)
         assert mido.MidiFile(os.path.join(folder, "two.mid")).type == 1
         # GS: 50 ms at 600,000 us per quarter note and 96 ticks are 8 ticks after the reset at tick 4.
         # XG (its tune at 60 replaced in place); GS and GM2 go 50 ms after the XG System On at 20, where
@@ -150,6 +225,14 @@ def main():
         cases += [("xg.mid", "xg", 60), ("xg.mid", "gs", 116), ("xg.mid", "all", None)]
         for name, format_name, tick in cases:
             print(check(cli, folder, name, format_name, tick))
+        # Whole tuning sets: on songs without a reset, with one, with an XG tune to replace, and with a GS
+        # scale tuning of part 1 that the set's own replaces where it is.
+        sets = [("one.mid", "gs", []), ("one.mid", "all", ["--parts", "1-2"]), ("two.mid", "xg", []),
+                ("gs.mid", "gm2", ["--mts", "2byte"]), ("gs.mid", "all", ["--parts", "1"]),
+                ("xg.mid", "xg", ["--parts", "2"]), ("xg.mid", "all", [])]
+        for name, format_name, extra in sets:
+            print(check_set(cli, folder, name, format_name, extra))
+        print(check_set(cli, folder, "scale.mid", "gs", [], replaced=[GS_SCALE_PART_1]))
     finally:
         shutil.rmtree(folder)
     print("real songs: all checked")

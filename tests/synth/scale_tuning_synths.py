@@ -1,6 +1,7 @@
-"""Real synthesizers judge the scale-tuning messages of the core: TiMidity++ plays GS scale tuning (and XG
-re-packed, see below), FluidSynth the MIDI Tuning Standard's octave tuning. Each set comes from a small
-driver over the core (temper_set_hex); the .mid holds a reset, the set with its gaps, then notes C4..B4,
+"""Real synthesizers judge the scale-tuning messages of sonorel-cli: TiMidity++ plays GS scale tuning (and XG
+re-packed, see below), FluidSynth the MIDI Tuning Standard's octave tuning. Each set is what the program
+writes with --temperament into a .syx (its gap and the offsets as written come from its --json output); the
+.mid the test makes holds a reset, the set with its gaps, then notes C4..B4,
 one per channel (parts 1-9, 11, 14, 16). Every note's pitch is measured against a render of the same file
 with the master tune alone, which cancels the synthesizer's own rounding and sample steps (TiMidity++ also
 rounds the master tune to its 1/256-semitone grid: 7.9 cents plays as 7.81); the error is that difference
@@ -10,6 +11,8 @@ Exit 77 (skipped) when TiMidity++ or FluidSynth is missing.
 """
 
 import argparse
+import json
+import math
 import os
 import subprocess
 import sys
@@ -32,16 +35,20 @@ XG_SYSTEM_ON = bytes.fromhex("F0 43 10 4C 00 00 7E 00 F7")
 GM2_SYSTEM_ON = bytes.fromhex("F0 7E 7F 09 03 F7")
 
 
-def run_driver(driver, args):
-    out = subprocess.run([driver] + args, check=True, capture_output=True, text=True).stdout
-    written, messages = None, []
-    for line in out.splitlines():
-        words = line.split()
-        if words[0] == "written":
-            written = [float(w) for w in words[1:]]
-        elif words[0] == "message":
-            messages.append((int(words[1]), int(words[2]), bytes.fromhex("".join(words[3:]))))
-    return written, messages
+def run_cli(cli, args, folder, index):
+    """The set of sonorel-cli ARGS: the offsets as written and each message of its .syx with its gap (ms)
+    and that gap in ticks, rounded up as in the program's .mid."""
+    syx = os.path.join(folder, f"case{index}.syx")
+    out = subprocess.run([cli] + args + ["--json", "--syx", syx], check=True, capture_output=True, text=True)
+    scale = json.loads(out.stdout)[0]["scale_tuning"]
+    with open(syx, "rb") as f:
+        data = f.read()
+    ends = [i + 1 for i, b in enumerate(data) if b == 0xF7]
+    syx_messages = [data[start:end] for start, end in zip([0] + ends[:-1], ends)]
+    assert [m.hex(" ").upper() for m in syx_messages] == scale["messages"], "the .syx is the set --json lists"
+    gap = scale["gap_ms"]
+    ticks = math.ceil(gap * judge.ticks_of(1.0) / 1000)
+    return scale["written"], [(gap, ticks, m) for m in syx_messages]
 
 
 def master_cents(message):
@@ -85,21 +92,22 @@ def song(reset, messages, plan):
 
 
 CASES = [
-    # name, synth, driver arguments, reset, re-pack for TiMidity++
+    # name, synth, sonorel-cli arguments, reset, re-pack for TiMidity++
     ("GS scale tuning, Werckmeister III on C, A = 0, 442 Hz", "timidity",
-     ["gs", "werckmeister3", "C", "A", "7.9", "1-9,11-16"], GS_RESET, False),
+     ["--hz", "442", "--temperament", "werckmeister3", "--format", "gs"], GS_RESET, False),
     ("XG scale tuning (re-packed for TiMidity++), Vallotti on G, A = 0, 442 Hz", "timidity",
-     ["xg", "vallotti", "G", "A", "7.9", "1-9,11-16"], XG_SYSTEM_ON, True),
+     ["--hz", "442", "--temperament", "vallotti", "--key", "G", "--format", "xg"], XG_SYSTEM_ON, True),
     ("MTS 1-byte, quarter-comma meantone on C, A = 0", "fluidsynth",
-     ["gm2", "quarter-comma", "C", "A", "0", "1-9,11-16"], GM2_SYSTEM_ON, False),
+     ["--cents", "0", "--temperament", "quarter-comma", "--format", "gm2"], GM2_SYSTEM_ON, False),
     ("MTS 2-byte non-real-time, just intonation on D, C = 0", "fluidsynth",
-     ["gm2", "just", "D", "C", "0", "1-9,11-16", "2byte", "nonrealtime"], GM2_SYSTEM_ON, False),
+     ["--cents", "0", "--temperament", "just", "--key", "D", "--ref-note", "C", "--format", "gm2", "--mts",
+      "2byte", "--mts-nonrealtime"], GM2_SYSTEM_ON, False),
 ]
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--driver", required=True)
+    parser.add_argument("--cli", required=True, help="the sonorel-cli to judge")
     parser.add_argument("--keep", help="a folder to keep the .sf2, .mid and .wav files in")
     options = parser.parse_args()
     missing = judge.synths_missing()
@@ -116,7 +124,7 @@ def main():
         render = {"timidity": judge.render_timidity, "fluidsynth": judge.render_fluidsynth}
         failures = 0
         for index, (name, synth, args, reset, repack) in enumerate(CASES):
-            written, messages = run_driver(options.driver, args)
+            written, messages = run_cli(os.path.abspath(options.cli), args, folder, index)
             master = master_cents(messages[0][2])
             if synth == "fluidsynth":
                 assert master == 0, "FluidSynth takes no master tune: the MTS cases use 0 cents"

@@ -74,6 +74,23 @@ TEST(MidiOutWinmm, SendsEachMessageWholeInOrderWaitingForDoneAndTheGap) {
   for (int k = 0; k < 2; ++k) EXPECT_GE(TimeOf(calls, "long", k + 1) - TimeOf(calls, "done", k), 100u) << k;
 }
 
+TEST(MidiOutWinmm, EachMessageCanHaveAGapOfItsOwn) {
+  FakeDevice device;
+  device.names = {"Fake Synth"};
+  FakeWinmm fake(device);
+  ASSERT_TRUE(fake.Installed());
+  MidiPort port;
+  port.index = 0;
+  MidiSendTiming timing;
+  timing.gapsMs = {250, 0};  // a tuning set's gaps: each message's own
+  MidiError error;
+  ASSERT_TRUE(SendSysex(port, AllThree(), timing, error)) << error.systemText;
+  ASSERT_EQ(3u, fake.Messages().size());
+  std::vector<FakeCall> calls = fake.Calls();
+  EXPECT_GE(TimeOf(calls, "long", 1) - TimeOf(calls, "done", 0), 240u);
+  EXPECT_LT(TimeOf(calls, "long", 2) - TimeOf(calls, "done", 1), 200u);
+}
+
 TEST(MidiOutWinmm, AMessageNeverDoneIsResetWithinTheTimeLimitThenUnpreparedAndClosed) {
   FakeDevice device;
   device.doneAfterMs = -1;

@@ -30,9 +30,15 @@ struct MidiError {
 };
 
 struct MidiSendTiming {
-  int gapMs = 50;          // pause between two messages, so that the module can act on each
-  int doneLimitMs = 2000;  // longest wait for one message to leave the driver
+  int gapMs = 50;           // pause between two messages, so that the module can act on each
+  int doneLimitMs = 2000;   // longest wait for one message to leave the driver
+  std::vector<int> gapsMs;  // when not empty: gapsMs[i] is the pause after message i, in place of gapMs
 };
+
+// The pause after message i (0-based) before the next one.
+inline int GapAfter(const MidiSendTiming& timing, std::size_t i) {
+  return i < timing.gapsMs.size() ? timing.gapsMs[i] : timing.gapMs;
+}
 
 typedef std::vector<unsigned char> SysexBytes;
 
@@ -42,9 +48,9 @@ extern const bool MidiPortsAreFiles;
 // The output ports in a stable order.
 std::vector<MidiPort> ListMidiPorts();
 
-// Sends each message (a complete F0 ... F7) in order with timing.gapMs between two, and returns when the
-// last has left the driver. On the first failure stops and returns false with error filled in. What was
-// opened is always closed.
+// Sends each message (a complete F0 ... F7) in order with GapAfter(timing, i) after message i, and returns
+// when the last has left the driver. On the first failure stops and returns false with error filled in. What
+// was opened is always closed.
 bool SendSysex(const MidiPort& port, const std::vector<SysexBytes>& messages, const MidiSendTiming& timing,
                MidiError& error);
 

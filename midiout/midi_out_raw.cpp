@@ -179,7 +179,7 @@ bool SendSysex(const MidiPort& port, const std::vector<SysexBytes>& messages, co
   IgnoredBrokenPipe ignored;
   bool sent = true;
   for (std::size_t i = 0; i < messages.size() && sent; ++i) {
-    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timing.gapMs));
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(GapAfter(timing, i - 1)));
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timing.doneLimitMs);
     sent = WriteAll(descriptor, messages[i], deadline, timing.doneLimitMs, error);
     if (sent) Drain(descriptor);

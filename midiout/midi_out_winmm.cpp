@@ -103,7 +103,7 @@ bool SendSysex(const MidiPort& port, const std::vector<SysexBytes>& messages, co
   }
   bool sent = true;
   for (std::size_t i = 0; i < messages.size() && sent; ++i) {
-    if (i > 0) Sleep(static_cast<DWORD>(timing.gapMs));
+    if (i > 0) Sleep(static_cast<DWORD>(GapAfter(timing, i - 1)));
     sent = SendOne(out, messages[i], static_cast<DWORD>(timing.doneLimitMs), error);
   }
   result = midiOutClose(out);

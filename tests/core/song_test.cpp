@@ -741,7 +741,7 @@ TEST(SongWriterTest, XgNotesReplacedOneByOneAndTheRestFollowWithTheResetsDevice)
   for (std::size_t k = 2; k <= 12; ++k) {
     Bytes note = MessageOf(set, k);
     note[2] = 0x13;
-    EXPECT_EQ(events[k + 1], std::make_pair(48 + 5 * (k - 1), note)) << k;
+    EXPECT_EQ(events[k + 1], std::make_pair(std::uint64_t(48 + 5 * (k - 1)), note)) << k;
   }
   SongPlan again = PlanSongTuningSet(written.data(), written.size(), XG, set);
   EXPECT_TRUE(again.edits.empty());

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/temperament_state.h"
+
 IniFile PresetFile;
 IniFile SettingsFile;
 std::string SendPortName;
@@ -46,5 +48,6 @@ void SaveSettings(int left, int top, int format) {
   wsprintfA(number, "%d", format);
   SettingsFile.SetValue("AppSetting", "MidiFormat", number);
   if (!SendPortName.empty()) SettingsFile.SetValue("AppSetting", "MidiPort", SendPortName.c_str());
+  StoreTuningSettings();
   SettingsFile.Save();
 }

@@ -22,7 +22,8 @@ void ProgramFilePath(char* buffer, const char* fileName);
 void PresetFilePath(char* buffer);
 void SettingsFilePath(char* buffer);
 
-// Saves the presets, then the window position, format and (once chosen) MIDI port into the settings file.
+// Saves the presets, then the window position, format, (once chosen) MIDI port and (once remembered) the
+// temperament into the settings file.
 void SaveSettings(int left, int top, int format);
 
 #endif

@@ -433,6 +433,37 @@ TEST_F(TemperamentDialogTest, MenuWriteIntoSongsWritesTheWholeSetAndNamesTheTemp
             ReadFile("alone.syx"));
 }
 
+TEST_F(TemperamentDialogTest, TheDialogsWriteSaysWhatHadNoRoomAndWhatWasLeftAlone) {
+  StartProgram();
+  OpenDialog();
+  Pick(IDC_TEMPER_LIST, 7);
+  // A GS Reset, an XG scale tuning of part 1's C, and the first note 60 ticks (62.5 ms) later: the master
+  // tune fits 50 ms after the reset, the scale tuning goes at the note's tick.
+  const std::string song = Song(
+      "00 F0 0A 41 10 42 12 40 00 7F 00 41 F7 00 F0 08 43 10 4C 08 00 41 40 F7 3C 90 3C 64 60 3C 00 00 FF 2F "
+      "00 ");
+  WriteFile("late.mid", song);
+  ExpectModal(FileName(FolderPath("late.mid")));
+  ExpectModal(Button(IDOK));
+  Click(IDC_TEMPER_WRITE);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(song.data());
+  const SongPlan plan = PlanSongTuningSet(bytes, song.size(), GS, CoreSet(CurrentTuning));
+  const std::vector<unsigned char> written = ApplySongPlan(bytes, song.size(), plan);
+  EXPECT_EQ(std::string(written.begin(), written.end()), ReadFile("late.mid"));
+  std::vector<ModalSeen> seen = TakeSeenModals();
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ(dialog_, seen[1].owner);
+  const UiText lines[] = {
+      {"　15メッセージは最初の音符の前に入りきらず、そのティック（トラック1のティック60）に置きました。",
+       "  15 messages had no room before the first note and went at its tick (track 1, tick 60)."},
+      {"　トラック1のティック0にあるスケールチューニングはそのままです。",
+       "  The scale tuning in track 1 at tick 0 is left as it is."},
+      {"　音律: Young on C, A = 0", "  Temperament: Young on C, A = 0"},
+  };
+  for (const UiText& line : lines)
+    EXPECT_NE(std::string::npos, seen[1].text.find(Shown(line))) << seen[1].text;
+}
+
 DWORD TimeOf(const std::vector<FakeCall>& calls, const std::string& what, int nth) {
   for (const FakeCall& call : calls) {
     if (call.what == what && nth-- == 0) return call.time;

@@ -128,6 +128,19 @@ TEST_F(TemperamentDialogTest, OpensFromTheMidiMenuCentredWithEveryTextOfItsLangu
   EXPECT_EQ(ShownString(IDS_TEMPER_SCALA_ITEM), items.back());
 }
 
+// The list's English names are the core's titles, which the results and the command line show.
+TEST(TemperamentNames, TheEnglishNamesAreTheCoresTitles) {
+  for (int i = 0; i < TemperamentCount; ++i) {
+    bool found = false;
+    for (const StringRow& row : ProgramStrings) {
+      if (row.id != static_cast<UINT>(IDS_TEMPER_EQUAL + i)) continue;
+      EXPECT_STREQ(Temperaments[i].title, row.text.english);
+      found = true;
+    }
+    EXPECT_TRUE(found) << i;
+  }
+}
+
 TEST_F(TemperamentDialogTest, HasTheControlsAndTextsOfItsLanguageEachInFull) {
   StartProgram();
   OpenDialog();

@@ -11,7 +11,6 @@
 #include "files/read_file.h"
 #include "files/save_file.h"
 #include "res/resource.h"
-#include "song/song_words.h"
 #include "song/song_writer.h"
 #include "ui/centering.h"
 #include "ui/errors.h"
@@ -124,9 +123,9 @@ std::string PlanText(const std::string& name, const SongPlan& plan) {
 }
 
 // The lines of the scale tuning of a whole set, after the master tune's: what was written, and the
-// temperament.
+// temperament. The format's name stands for its dialect's scale tuning (GM2's is the MIDI Tuning Standard's).
 std::string ScaleText(const SongPlan& plan, const std::string& title) {
-  const std::string name = ScaleTuningName(plan.dialect);
+  const std::string name = FormatName(plan.dialect);
   std::string text;
   if (plan.scaleReplaced > 0)
     text += "\r\n" + FormattedResString(IDS_SONG_SCALE_REPLACED, {name, std::to_string(plan.scaleReplaced),

@@ -1,7 +1,5 @@
 #include "temper/tuning_choice.h"
 
-#include "temper/temperament_match.h"
-
 bool IsEqualChoice(const TuningChoice& choice) { return choice.temperament == EqualTemperament; }
 
 NoteOffsets ChoiceOffsets(const TuningChoice& choice) {
@@ -17,11 +15,10 @@ std::string TitleOnKey(const std::string& name, int key, int referenceNote) {
 std::string ChoiceTitle(const TuningChoice& choice) {
   if (choice.temperament == ScalaTemperament)
     return TitleOnKey(choice.scaleName, choice.key, choice.referenceNote);
-  TemperamentMatch match;
-  match.temperament = choice.temperament;
-  match.key = choice.key;
-  match.referenceNote = choice.referenceNote;
-  return MatchText(match);
+  if (choice.temperament < 0 || choice.temperament >= TemperamentCount) return "";
+  // Equal temperament is the same on every key and reference note.
+  if (choice.temperament == EqualTemperament) return Temperaments[EqualTemperament].title;
+  return TitleOnKey(Temperaments[choice.temperament].title, choice.key, choice.referenceNote);
 }
 
 TuningRequest ChoiceRequest(const TuningChoice& choice, int format, double masterCents) {

@@ -33,7 +33,8 @@ NoteOffsets ChoiceOffsets(const TuningChoice& choice);
 // "name on KEY, REF = 0": the title of a temperament built on key and shifted to referenceNote.
 std::string TitleOnKey(const std::string& name, int key, int referenceNote);
 
-// "Werckmeister III on C, A = 0"; "Equal temperament"; a scale as TitleOnKey names it with its name.
+// "Werckmeister III on C, A = 0"; "Equal temperament"; a scale as TitleOnKey names it with its name; empty
+// for a temperament out of range. What MatchText (temper/temperament_match.h) says of a match, too.
 std::string ChoiceTitle(const TuningChoice& choice);
 
 // The request of the choice's set for format (a MidiFormat) and the master tune's cents (clamped and

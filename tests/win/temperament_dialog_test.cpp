@@ -424,15 +424,14 @@ TEST_F(TemperamentDialogTest, MenuWriteIntoSongsWritesTheWholeSetAndNamesTheTemp
   EXPECT_EQ(std::string(written.begin(), written.end()), ReadFile("song.mid"));
   std::vector<ModalSeen> seen = TakeSeenModals();
   ASSERT_EQ(2u, seen.size());
-  const std::string scale = "GS scale tuning";
   const std::string expected =
       Shown({"song.mid: GSのマスターチューンをトラック1のティック48に挿入しました（GS Resetの後）。\r\n",
              "song.mid: GS master tune inserted in track 1 at tick 48 (after GS Reset).\r\n"}) +
       (JapaneseTexts()
-           ? Ansi("　") + scale + Ansi("の15メッセージをトラック1のティック") +
+           ? Ansi("　GSのスケールチューニング15メッセージをトラック1のティック") +
                  std::to_string(plan.scaleFirstTick) + Ansi("から") + std::to_string(plan.scaleLastTick) +
                  Ansi("に挿入しました。\r\n　音律: Werckmeister III on C, A = 0")
-           : "  " + scale + ", 15 messages, inserted in track 1 from tick " +
+           : "  GS scale tuning, 15 messages, inserted in track 1 from tick " +
                  std::to_string(plan.scaleFirstTick) + " to tick " + std::to_string(plan.scaleLastTick) +
                  ".\r\n  Temperament: Werckmeister III on C, A = 0");
   EXPECT_EQ(expected, seen[1].text);

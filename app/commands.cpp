@@ -5,6 +5,8 @@
 #include "app/pitch_entry.h"
 #include "app/settings.h"
 #include "app/song_command.h"
+#include "app/temperament_dialog.h"
+#include "app/temperament_state.h"
 #include "res/resource.h"
 #include "ui/about.h"
 #include "ui/errors.h"
@@ -31,7 +33,8 @@ void OnPresetDelete(HWND window, int, int, HWND) { DeletePreset(window); }
 void OnSaveSmf(HWND, int, int, HWND) { ExportSmf(); }
 void OnSaveSysex(HWND, int, int, HWND) { ExportSysex(); }
 void OnSaveText(HWND, int, int, HWND) { ExportText(); }
-void OnWriteSongs(HWND window, int, int, HWND) { WriteIntoChosenSongs(window); }
+void OnWriteSongs(HWND window, int, int, HWND) { WriteIntoChosenSongs(window, WholeSetChosen()); }
+void OnTemperament(HWND window, int, int, HWND) { OpenTemperamentDialog(window); }
 void OnExit(HWND window, int, int, HWND) { SendMessageA(window, WM_CLOSE, 0, 0); }
 void OnHelp(HWND window, int, int, HWND) { OpenHelp(window); }
 void OnAbout(HWND window, int, int, HWND) {
@@ -59,6 +62,7 @@ const CommandRoute Routes[] = {
     {IDM_HELP, IDM_HELP, OnHelp},
     {IDM_ABOUT, IDM_ABOUT, OnAbout},
     {IDM_SEND, IDM_SEND, OnSend},
+    {IDM_TEMPERAMENT, IDM_TEMPERAMENT, OnTemperament},
     {IDM_PORT_FIRST, IDM_PORT_LAST, OnPort},
 };
 

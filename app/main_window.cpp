@@ -10,6 +10,7 @@
 #include "app/midi_menu.h"
 #include "app/pitch_entry.h"
 #include "app/settings.h"
+#include "app/temperament_state.h"
 #include "engine/pitch.h"
 #include "engine/settings_values.h"
 #include "res/resource.h"
@@ -87,6 +88,7 @@ BOOL OnInitDialog(HWND window) {
   SetLanguageMenu(window, AppInstance, IDR_MAINMENU);
   MainMenu = GetMenu(window);
   InitMidiMenu(MainMenu);
+  LoadTuningSettings();
   for (const char* name : FormatNames) {
     SendMessageA(FormatCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   }

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "app/settings.h"
+#include "app/song_command.h"
+#include "app/temperament_state.h"
+#include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "res/resource.h"
+#include "ui/centering.h"
 #include "ui/errors.h"
 #include "ui/instance.h"
 #include "ui/strings.h"
@@ -99,17 +104,60 @@ void ChooseSendPort(int command) {
                      static_cast<UINT>(command), MF_BYCOMMAND);
 }
 
-void SendTuneMessage(HWND window) {
+namespace {
+
+// Sends the messages, each followed by its gap, to the chosen port (the first when it is gone); a failure
+// is shown in an error box. port gets the port's name.
+bool SendToChosenPort(HWND window, const std::vector<SysexBytes>& messages, const std::vector<int>& gaps,
+                      std::string& portName) {
   MidiPort port;
   if (!PortByNameOrFirst(ListMidiPorts(), SendPortName, port)) {
     ReportError(window, FilledResString(IDS_SEND_NO_PORT, "", ""));
-    return;
+    return false;
   }
-  const SysexBytes message(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
-  const MidiSendTiming timing;
+  portName = port.name;
+  MidiSendTiming timing;
+  timing.gapsMs = gaps;
   MidiError error;
-  if (SendSysex(port, std::vector<SysexBytes>(1, message), timing, error)) return;
+  if (SendSysex(port, messages, timing, error)) return true;
   const std::string detail =
       error.step == MidiStep::Timeout ? std::to_string(timing.doneLimitMs) : error.systemText;
   ReportError(window, FilledResString(FailureStringId(error.step), port.name, detail));
+  return false;
+}
+
+}  // namespace
+
+void SendTuneMessage(HWND window) {
+  if (WholeSetChosen()) {
+    SendTuningSet(window);
+    return;
+  }
+  const SysexBytes message(TuneMessage.bytes, TuneMessage.bytes + TuneMessage.length);
+  std::string port;
+  SendToChosenPort(window, std::vector<SysexBytes>(1, message), std::vector<int>(), port);
+}
+
+void SendTuningSet(HWND window) {
+  TuningSet set;
+  BuildCurrentTuningSet(set);
+  if (set.refusal != TuningRefusal::None) {
+    ReportError(window, set.reason);
+    return;
+  }
+  std::vector<SysexBytes> messages;
+  std::vector<int> gaps;
+  for (const TuningMessage& message : set.messages) {
+    const unsigned char* start = set.bytes.data() + message.offset;
+    messages.push_back(SysexBytes(start, start + message.length));
+    gaps.push_back(message.gapMs);
+  }
+  std::string port;
+  if (!SendToChosenPort(window, messages, gaps, port)) return;
+  std::string title;
+  LoadResString(title, IDS_TITLE_SEND, AppInstance);
+  const std::string text = FormattedResString(
+      IDS_SET_SENT,
+      {ChoiceTitle(CurrentTuning), port, FormatName(CurrentFormat), std::to_string(messages.size())});
+  ShowMessage(window, text.c_str(), title.c_str(), MB_ICONINFORMATION);
 }

@@ -19,6 +19,10 @@ void OnInitMenuPopup(HMENU popup);
 // A port item of the submenu was chosen.
 void ChooseSendPort(int command);
 // Sends TuneMessage to the chosen port (the first when it is gone); a failure is shown in an error box.
+// While a temperament other than equal is chosen, sends the whole set instead (SendTuningSet).
 void SendTuneMessage(HWND window);
+// Sends the whole tuning set of the current temperament, each message followed by its gap, and says in a
+// box which temperament was sent where; a set that cannot be built, or a failure, in an error box.
+void SendTuningSet(HWND window);
 
 #endif

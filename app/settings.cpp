@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "app/temperament_state.h"
 #include "files/native_file.h"
 #include "res/resource.h"
 #include "ui/errors.h"
@@ -89,6 +90,7 @@ bool SaveSettings(int left, int top, int format) {
   wsprintfA(number, "%d", format);
   SettingsFile.SetValue("AppSetting", "MidiFormat", number);
   if (!SendPortName.empty()) SettingsFile.SetValue("AppSetting", "MidiPort", SendPortName.c_str());
+  StoreTuningSettings();
   const bool settingsSaved = SettingsFile.Save();
   return presetsSaved && settingsSaved;
 }

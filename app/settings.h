@@ -32,9 +32,9 @@ std::wstring ProgramFileWidePath(const wchar_t* fileName);
 std::string ProgramFilePath(const wchar_t* fileName);
 
 // Saves the presets (this window's changes made to the file as it is now, so that what other windows saved
-// meanwhile stays), then the window position, format and (once chosen) MIDI port into the settings file,
-// where the window closed last decides. False when either file was not written, also when the program's
-// folder cannot be used (then nothing is written).
+// meanwhile stays), then the window position, format, (once chosen) MIDI port and (once remembered) the
+// temperament into the settings file, where the window closed last decides. False when either file was not
+// written, also when the program's folder cannot be used (then nothing is written).
 bool SaveSettings(int left, int top, int format);
 // Tells the user that the settings were not saved, naming the program's folder.
 void ReportSettingsNotSaved(HWND owner);

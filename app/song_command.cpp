@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
+#include "app/temperament_state.h"
 #include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "files/read_file.h"
@@ -23,8 +24,9 @@ typedef std::vector<unsigned char> Bytes;
 // Room for many names: a folder and one name after another, each ended by a NUL.
 const DWORD ChosenBufferSize = 65536;
 
-// String `id` with %1, %2, ... replaced by the arguments, as FormatMessage does.
-std::string Formatted(UINT id, const std::vector<std::string>& arguments) {
+}  // namespace
+
+std::string FormattedResString(UINT id, const std::vector<std::string>& arguments) {
   std::string pattern;
   LoadResString(pattern, id, AppInstance);
   std::vector<DWORD_PTR> pointers;
@@ -39,6 +41,8 @@ std::string Formatted(UINT id, const std::vector<std::string>& arguments) {
   LocalFree(text);
   return result;
 }
+
+namespace {
 
 // The system's text for code, without its line end.
 std::string SystemText(DWORD code) {
@@ -63,17 +67,17 @@ DWORD ReplaceSong(const std::string& path, const Bytes& bytes) {
 std::string RefusalText(const SongPlan& plan) {
   switch (plan.refusal) {
     case SongRefusal::NotSmf:
-      return Formatted(IDS_SONG_NOT_SMF, {});
+      return FormattedResString(IDS_SONG_NOT_SMF, {});
     case SongRefusal::Damaged:
-      return Formatted(IDS_SONG_DAMAGED, {plan.reason});
+      return FormattedResString(IDS_SONG_DAMAGED, {plan.reason});
     case SongRefusal::Format:
-      return Formatted(IDS_SONG_FORMAT, {});
+      return FormattedResString(IDS_SONG_FORMAT, {});
     case SongRefusal::NoTrack:
-      return Formatted(IDS_SONG_NO_TRACK, {});
+      return FormattedResString(IDS_SONG_NO_TRACK, {});
     case SongRefusal::TooLarge:
-      return Formatted(IDS_SONG_TOO_LARGE, {});
+      return FormattedResString(IDS_SONG_TOO_LARGE, {});
     default:
-      return Formatted(IDS_UNEXPECTED_ERROR, {});
+      return FormattedResString(IDS_UNEXPECTED_ERROR, {});
   }
 }
 
@@ -83,33 +87,55 @@ std::string PlanText(const std::string& name, const SongPlan& plan) {
   std::string tick = std::to_string(plan.tick);
   std::string text;
   if (!plan.inserted && plan.edits.empty()) {
-    text = Formatted(IDS_SONG_UNCHANGED, {name, dialect, track, tick});
+    text = FormattedResString(IDS_SONG_UNCHANGED, {name, dialect, track, tick});
   } else if (!plan.inserted) {
-    text = Formatted(IDS_SONG_REPLACED, {name, dialect, track, tick, std::to_string(plan.replacedCount)});
+    text = FormattedResString(IDS_SONG_REPLACED,
+                              {name, dialect, track, tick, std::to_string(plan.replacedCount)});
   } else if (plan.resetName.empty()) {
-    text = Formatted(IDS_SONG_INSERTED_AT_START, {name, dialect, track, tick});
+    text = FormattedResString(IDS_SONG_INSERTED_AT_START, {name, dialect, track, tick});
   } else {
-    text = Formatted(IDS_SONG_INSERTED, {name, dialect, track, tick, plan.resetName});
+    text = FormattedResString(IDS_SONG_INSERTED, {name, dialect, track, tick, plan.resetName});
   }
   for (const SongNote& note : plan.notes) {
     std::string noteTrack = std::to_string(note.track);
     std::string noteTick = std::to_string(note.tick);
     switch (note.kind) {
       case SongNoteKind::LeftAlone:
-        text += "\r\n" + Formatted(IDS_SONG_LEFT_ALONE, {noteTrack, noteTick, FormatName(note.dialect)});
+        text +=
+            "\r\n" + FormattedResString(IDS_SONG_LEFT_ALONE, {noteTrack, noteTick, FormatName(note.dialect)});
         break;
       case SongNoteKind::NoRoom:
-        text += "\r\n" + Formatted(IDS_SONG_NO_ROOM, {noteTrack, noteTick});
+        text += "\r\n" + FormattedResString(IDS_SONG_NO_ROOM, {noteTrack, noteTick});
         break;
       case SongNoteKind::EndOfTrackMoved:
-        text += "\r\n" + Formatted(IDS_SONG_END_MOVED, {noteTrack, noteTick});
+        text += "\r\n" + FormattedResString(IDS_SONG_END_MOVED, {noteTrack, noteTick});
         break;
       case SongNoteKind::ScaleLeftAlone:
+        text += "\r\n" + FormattedResString(IDS_SONG_SCALE_LEFT, {noteTrack, noteTick});
+        break;
       case SongNoteKind::SetAtFirstNote:
-        break;  // the window writes the master tune alone and leaves scale tuning as it finds it
+        text += "\r\n" +
+                FormattedResString(IDS_SONG_SCALE_AT_NOTE, {std::to_string(note.count), noteTrack, noteTick});
+        break;
     }
   }
   return text;
+}
+
+// The lines of the scale tuning of a whole set, after the master tune's: what was written, and the
+// temperament. The format's name stands for its dialect's scale tuning (GM2's is the MIDI Tuning Standard's).
+std::string ScaleText(const SongPlan& plan, const std::string& title) {
+  const std::string name = FormatName(plan.dialect);
+  std::string text;
+  if (plan.scaleReplaced > 0)
+    text += "\r\n" + FormattedResString(IDS_SONG_SCALE_REPLACED, {name, std::to_string(plan.scaleReplaced),
+                                                                  std::to_string(plan.scaleUnchanged)});
+  if (plan.scaleInserted > 0)
+    text += "\r\n" +
+            FormattedResString(IDS_SONG_SCALE_INSERTED,
+                               {name, std::to_string(plan.scaleInserted), std::to_string(plan.scaleTrack),
+                                std::to_string(plan.scaleFirstTick), std::to_string(plan.scaleLastTick)});
+  return text + "\r\n" + FormattedResString(IDS_SONG_TEMPERAMENT, {title});
 }
 
 }  // namespace
@@ -127,33 +153,45 @@ std::vector<std::string> ChosenPaths(const char* buffer, WORD fileOffset) {
   return paths;
 }
 
-bool WriteIntoSong(const std::string& path, std::string& line) {
+bool WriteIntoSong(const std::string& path, std::string& line, const TuningSet* set) {
   std::string name = path.substr(path.find_last_of("\\/") + 1);
   Bytes song;
   DWORD error = ReadSong(path, song);
   if (error == 0) {
     std::int32_t length = TuneMessage.length < 0 ? 0 : TuneMessage.length;
-    SongPlan plan = PlanSongTune(song.data(), song.size(), CurrentFormat, TuneMessage.bytes, length);
+    SongPlan plan = set != nullptr
+                        ? PlanSongTuningSet(song.data(), song.size(), CurrentFormat, *set)
+                        : PlanSongTune(song.data(), song.size(), CurrentFormat, TuneMessage.bytes, length);
     if (plan.refusal != SongRefusal::None) {
-      line = Formatted(IDS_SONG_FAILED, {name, RefusalText(plan)});
+      line = FormattedResString(IDS_SONG_FAILED, {name, RefusalText(plan)});
       return false;
     }
     if (!plan.edits.empty()) error = ReplaceSong(path, ApplySongPlan(song.data(), song.size(), plan));
     if (error == 0) {
       line = PlanText(name, plan);
+      if (set != nullptr) line += ScaleText(plan, ChoiceTitle(CurrentTuning));
       return true;
     }
   }
-  line = Formatted(IDS_SONG_FAILED, {name, SystemText(error)});
+  line = FormattedResString(IDS_SONG_FAILED, {name, SystemText(error)});
   return false;
 }
 
-void WriteIntoChosenSongs(HWND owner) {
+void WriteIntoChosenSongs(HWND owner, bool wholeSet) {
   std::string title;
   ByteBuffer filter;
   LoadResString(title, IDS_TITLE_WRITE_SONG, AppInstance);
   bool haveFilter = LoadFilterString(IDS_FILTER_SMF, filter, AppInstance);
   std::vector<char> chosen(ChosenBufferSize, '\0');
+  // A set that cannot be built (an offset beyond the dialect's range) is said before any song is asked for.
+  TuningSet set;
+  if (wholeSet) {
+    BuildCurrentTuningSet(set);
+    if (set.refusal != TuningRefusal::None) {
+      ReportError(owner, set.reason);
+      return;
+    }
+  }
 
   OPENFILENAMEA dialog;
   std::memset(&dialog, 0, sizeof dialog);
@@ -175,7 +213,7 @@ void WriteIntoChosenSongs(HWND owner) {
   bool allDone = true;
   for (const std::string& path : ChosenPaths(chosen.data(), dialog.nFileOffset)) {
     std::string line;
-    allDone = WriteIntoSong(path, line) && allDone;
+    allDone = WriteIntoSong(path, line, wholeSet ? &set : nullptr) && allDone;
     report += (report.empty() ? "" : "\r\n") + line;
   }
   ShowMessage(owner, report.c_str(), title.c_str(), allDone ? MB_ICONINFORMATION : MB_ICONWARNING);

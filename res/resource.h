@@ -54,6 +54,32 @@
 #define IDS_PORT_NONE 166
 // 180-189: the settings files beside the program.
 #define IDS_SETTINGS_NOT_SAVED 180
+// 300-349: the temperament dialog, and the whole tuning set sent and written into songs.
+#define IDS_TEMPER_EQUAL 300
+#define IDS_TEMPER_PYTHAGOREAN 301
+#define IDS_TEMPER_QUARTER_COMMA 302
+#define IDS_TEMPER_SIXTH_COMMA 303
+#define IDS_TEMPER_WERCKMEISTER3 304
+#define IDS_TEMPER_KIRNBERGER3 305
+#define IDS_TEMPER_VALLOTTI 306
+#define IDS_TEMPER_YOUNG 307
+#define IDS_TEMPER_JUST 308
+#define IDS_TEMPER_SCALA_ITEM 309
+#define IDS_TITLE_OPEN_SCALA 310
+#define IDS_FILTER_SCALA 311
+#define IDS_TITLE_SAVE_SET 312
+#define IDS_FILTER_SET 313
+#define IDS_MTS_ONE_BYTE 314
+#define IDS_MTS_TWO_BYTE 315
+#define IDS_TEMPER_SUMMARY 316
+#define IDS_SCALA_REFUSED 317
+#define IDS_SET_SENT 318
+#define IDS_SONG_TEMPERAMENT 319
+#define IDS_SONG_SCALE_INSERTED 320
+#define IDS_SONG_SCALE_REPLACED 321
+#define IDS_SONG_SCALE_AT_NOTE 322
+#define IDS_SONG_SCALE_LEFT 323
+#define IDS_TITLE_SEND 324
 
 // Main window controls
 #define IDC_HERTZ 1001
@@ -84,6 +110,23 @@
 #define IDM_PORT_NONE 40199
 #define IDM_PORT_FIRST 40200
 #define IDM_PORT_LAST 40299
+
+// MIDI menu: the temperament dialog
+#define IDM_TEMPERAMENT 40110
+
+// The temperament dialog and its controls
+#define IDD_TEMPERAMENT 300
+#define IDC_TEMPER_LIST 3001
+#define IDC_TEMPER_KEY 3002
+#define IDC_TEMPER_REFERENCE 3003
+#define IDC_TEMPER_PARTS 3004
+#define IDC_TEMPER_MTS 3005
+#define IDC_TEMPER_CHART 3006
+#define IDC_TEMPER_STATUS 3007
+#define IDC_TEMPER_HEX 3008
+#define IDC_TEMPER_SAVE 3009
+#define IDC_TEMPER_SEND 3010
+#define IDC_TEMPER_WRITE 3011
 
 // About box controls (numbers are per dialog)
 #define IDC_ABOUT_MAIL 1001

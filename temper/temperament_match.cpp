@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "temper/temperament.h"
+#include "temper/tuning_choice.h"
 
 namespace {
 
@@ -66,9 +67,11 @@ std::vector<TemperamentMatch> MatchTemperaments(const NoteOffsets& offsets, doub
 
 std::string MatchText(const TemperamentMatch& match) {
   if (match.temperament < 0 || match.temperament >= TemperamentCount) return "";
-  std::string text = Temperaments[match.temperament].title;
-  if (match.temperament == EqualTemperament) return text;
-  return text + " on " + NoteName(match.key) + ", " + NoteName(match.referenceNote) + " = 0";
+  TuningChoice choice;
+  choice.temperament = match.temperament;
+  choice.key = match.key;
+  choice.referenceNote = match.referenceNote;
+  return ChoiceTitle(choice);
 }
 
 std::string NameOffsets(const NoteOffsets& offsets, double step) {

@@ -66,11 +66,13 @@ e2e_use_locale() {  # locale
     ja_JP*)
       MAIN_TITLE='MIDIソノレル' ABOUT_TITLE='バージョン情報'
       TITLE_SMF='SMFで保存' TITLE_SYSEX='バイナリで保存' TITLE_TEXT='テキストで保存'
+      TEMPER_TITLE='音律' TITLE_SAVE_SET='音律を保存'
       E2E_SHOTS=$E2E_SHOTS_ROOT
       ;;
     *)
       MAIN_TITLE='MIDI Sonorel' ABOUT_TITLE='Version Information'
       TITLE_SMF='Save as SMF' TITLE_SYSEX='Save as binary' TITLE_TEXT='Save as text'
+      TEMPER_TITLE='Temperament' TITLE_SAVE_SET='Save the tuning set'
       E2E_SHOTS="$E2E_SHOTS_ROOT/${1%%_*}"
       ;;
   esac

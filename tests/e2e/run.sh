@@ -10,6 +10,9 @@ GS_442_SYX="F0 41 10 42 12 40 00 00 00 04 04 0F 29 F7"
 GS_442_SMF="4D 54 68 64 00 00 00 06 00 00 00 01 00 78 4D 54 72 6B 00 00 00 14 00 F0 0D $(
   echo "$GS_442_SYX" | cut -d' ' -f2-) 00 FF 2F 00"
 GM2_1235_SYX="F0 7F 7F 04 03 73 47 F7"
+# The .mid of Werckmeister III on D (A = 0) at 440 Hz in GS: the core's TuningSetSmfImage of that choice, as the
+# core's tests check (tests/core/tuning_choice_test.cpp).
+TEMPER_SMF=$(grep -v '^#' "$E2E_REPO/tests/e2e/expected/werckmeister3-d-gs.mid.hex" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
 
 # Puts the GM2 format at 12.35 cents in place: format list by keyboard, then the cents field.
 enter_gm2_1235() {
@@ -299,6 +302,47 @@ scenario_japanese_folder() {
   program_kept_in "$E2E_WORK/${LANG%%.*}/音楽"
 }
 
+# Saves the set from the temperament dialog with its Save button; the type is the save dialog's first (.mid).
+save_set_with() {  # dialog typed-path file size
+  press "$1" alt+v
+  SAVE_DIALOG=$(wait_window "$TITLE_SAVE_SET" "$MAIN_WINDOW" "$1")
+  type_text "$SAVE_DIALOG" "$(windows_path "$2")"
+  press "$SAVE_DIALOG" Return
+  wait_window_gone "$SAVE_DIALOG"
+  wait_file_size "$3" "$4"
+}
+
+# MIDI > Temperament by its mnemonic, a temperament and a key by the keyboard alone, the set saved from the
+# dialog; after a restart the dialog still holds the choice.
+scenario_temperament_dialog() {
+  local folder dialog size
+  folder=$(new_program_folder temperament)
+  size=$(wc -w <<<"$TEMPER_SMF")
+  start_program "$folder"
+  activate "$MAIN_WINDOW"
+  press "$MAIN_WINDOW" alt+m t
+  dialog=$(wait_window "$TEMPER_TITLE" "$MAIN_WINDOW")
+  # Werckmeister III is the fifth temperament of the list, D the third key.
+  press "$dialog" alt+t Down Down Down Down alt+k Down Down
+  screenshot "$dialog" temperament
+  save_set_with "$dialog" "$folder/set.mid" "$folder/set.mid" "$size"
+  expect_eq "set.mid" "$TEMPER_SMF" "$(hex_bytes "$folder/set.mid")"
+  press "$dialog" Escape
+  wait_window_gone "$dialog"
+  close_program
+  grep -q $'^Temperament=werckmeister3\r$' "$folder/Sonorel.ini" && grep -q $'^TemperamentKey=D\r$' "$folder/Sonorel.ini" ||
+    fail "Sonorel.ini does not keep the temperament: $(tr -d '\r' <"$folder/Sonorel.ini" | tr '\n' ' ')"
+  start_program "$folder"
+  activate "$MAIN_WINDOW"
+  press "$MAIN_WINDOW" alt+m t
+  dialog=$(wait_window "$TEMPER_TITLE" "$MAIN_WINDOW")
+  save_set_with "$dialog" "$folder/again.mid" "$folder/again.mid" "$size"
+  expect_eq "again.mid after the restart" "$TEMPER_SMF" "$(hex_bytes "$folder/again.mid")"
+  press "$dialog" Escape
+  wait_window_gone "$dialog"
+  close_program
+}
+
 scenarios=(
   first_start
   about_box
@@ -310,6 +354,7 @@ scenarios=(
   two_windows
   long_folder
   hangul_folder
+  temperament_dialog
 )
 
 main() {

@@ -78,6 +78,46 @@ const std::vector<StringRow> ProgramStrings = {
     {180,
      {"プリセットと設定をプログラムのフォルダーに保存できませんでした。\n\nフォルダー: %s",
       "The presets and settings could not be saved in the program's folder.\n\nFolder: %s"}},
+    {300, {"平均律", "Equal temperament"}},
+    {301, {"ピタゴラス音律", "Pythagorean"}},
+    {302, {"1/4コンマ中全音律", "Quarter-comma meantone"}},
+    {303, {"1/6コンマ中全音律", "Sixth-comma meantone"}},
+    {304, {"ヴェルクマイスター第3", "Werckmeister III"}},
+    {305, {"キルンベルガー第3", "Kirnberger III"}},
+    {306, {"ヴァロッティ", "Vallotti"}},
+    {307, {"ヤング", "Young"}},
+    {308, {"純正律", "Just intonation"}},
+    {309, {"Scalaファイル...", "Scala file..."}},
+    {310, {"Scalaファイルを開く", "Open a Scala file"}},
+    {311,
+     {"Scalaファイル (*.scl)\n*.scl\nすべてのファイル (*.*)\n*.*\n",
+      "Scala files (*.scl)\n*.scl\nAll files (*.*)\n*.*\n"}},
+    {312, {"音律を保存", "Save the tuning set"}},
+    {313,
+     {"標準MIDIファイル (*.mid)\n*.mid\nSysexバイナリファイル (*.syx)\n*.syx\nテキストファイル "
+      "(*.txt)\n*.txt\n",
+      "Standard MIDI files (*.mid)\n*.mid\nSysEx binary files (*.syx)\n*.syx\nText files (*.txt)\n*.txt\n"}},
+    {314, {"1バイト", "1 byte"}},
+    {315, {"2バイト", "2 bytes"}},
+    {316, {"%1（%2、%3メッセージ）", "%1 (%2, %3 messages)"}},
+    {317, {"%1: 使えません。%2", "%1: cannot be used. %2"}},
+    {318,
+     {"%1をMIDIポート「%2」に送信しました（%3、%4メッセージ）。",
+      "%1 was sent to the MIDI port \"%2\" (%3, %4 messages)."}},
+    {319, {"　音律: %1", "  Temperament: %1"}},
+    {320,
+     {"　%1のスケールチューニング%2メッセージをトラック%3のティック%4から%5に挿入しました。",
+      "  %1 scale tuning, %2 messages, inserted in track %3 from tick %4 to tick %5."}},
+    {321,
+     {"　%1のスケールチューニング%2メッセージをその場で書き換えました（うち%3は同じでした）。",
+      "  %1 scale tuning, %2 messages rewritten in place (%3 of them already the same)."}},
+    {322,
+     {"　%1メッセージは最初の音符の前に入りきらず、そのティック（トラック%2のティック%3）に置きました。",
+      "  %1 messages had no room before the first note and went at its tick (track %2, tick %3)."}},
+    {323,
+     {"　トラック%1のティック%2にあるスケールチューニングはそのままです。",
+      "  The scale tuning in track %1 at tick %2 is left as it is."}},
+    {324, {"送信", "Send"}},
 };
 
 namespace {
@@ -122,6 +162,27 @@ const std::vector<ControlRow> AboutBoxControls = {
     {IDC_ABOUT_COPYRIGHT, "Static", {"Copyright (C) 2004-2026 Sonorel", "Copyright (C) 2004-2026 Sonorel"}},
 };
 
+const std::vector<ControlRow> TemperamentDialogControls = {
+    {-1, "Static", {"音律(&T):", "&Temperament:"}},
+    {IDC_TEMPER_LIST, "ComboBox", None},
+    {-1, "Static", {"主音(&K):", "&Key:"}},
+    {IDC_TEMPER_KEY, "ComboBox", None},
+    {-1, "Static", {"基準音(&R):", "&Reference:"}},
+    {IDC_TEMPER_REFERENCE, "ComboBox", None},
+    {-1, "Static", {"パート(&P):", "&Parts:"}},
+    {IDC_TEMPER_PARTS, "Edit", None},
+    {-1, "Static", {"MTS(&M):", "&MTS form:"}},
+    {IDC_TEMPER_MTS, "ComboBox", None},
+    {IDC_TEMPER_CHART, "Static", None},
+    {IDC_TEMPER_STATUS, "Static", None},
+    {-1, "Static", {"Sysexデータ(&D):", "SysEx &data:"}},
+    {IDC_TEMPER_HEX, "Edit", None},
+    {IDC_TEMPER_SAVE, "Button", {"保存(&V)...", "Sa&ve..."}},
+    {IDC_TEMPER_SEND, "Button", {"送信(&S)", "&Send"}},
+    {IDC_TEMPER_WRITE, "Button", {"曲に書き込む(&W)...", "&Write into songs..."}},
+    {IDCANCEL, "Button", {"閉じる", "Close"}},
+};
+
 const std::vector<MenuRow> MainMenuItems = {
     {0, 0, {"ファイル(&F)", "&File"}},
     {1, IDM_SAVE_SMF, {"SMFで保存(&S)...\tCtrl+S", "&Save as SMF...\tCtrl+S"}},
@@ -133,6 +194,7 @@ const std::vector<MenuRow> MainMenuItems = {
     {1, IDM_SEND, {"送信(&S)", "&Send"}},
     {1, 0, {"送信先(&O)", "Send t&o"}},
     {2, IDM_PORT_NONE, {"(なし)", "(none)"}},
+    {1, IDM_TEMPERAMENT, {"音律(&T)...", "&Temperament..."}},
     {0, 0, {"ヘルプ(&H)", "&Help"}},
     {1, IDM_HELP, {"説明書(&H)\tF1", "&Help Topics\tF1"}},
     {1, IDM_ABOUT, {"バージョン情報(&V)...", "&Version Information..."}},
@@ -140,6 +202,7 @@ const std::vector<MenuRow> MainMenuItems = {
 
 const UiText MainWindowCaption = {"MIDIソノレル", "MIDI Sonorel"};
 const UiText AboutBoxCaption = {"バージョン情報", "Version Information"};
+const UiText TemperamentDialogCaption = {"音律", "Temperament"};
 const UiText VersionDescription = {"MIDIソノレル version 1.00", "MIDI Sonorel version 1.00"};
 const UiText VersionComments = {"MIDI機器のマスターチューニング用Sysexデータを作成します。",
                                 "Creates SysEx data for the master tuning of MIDI devices."};

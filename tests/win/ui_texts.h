@@ -1,6 +1,6 @@
 // Every text of the program's resources in both languages, as the tests expect to see it: one row per
-// string number, per control of dialogs 101 and 110, and per menu item. A new string number needs one row
-// in ProgramStrings (ui_texts.cpp); the tests of both languages pick it up from there.
+// string number, per control of dialogs 101, 110 and 300, and per menu item. A new string number needs one
+// row in ProgramStrings (ui_texts.cpp); the tests of both languages pick it up from there.
 #ifndef SONOREL_TESTS_WIN_UI_TEXTS_H
 #define SONOREL_TESTS_WIN_UI_TEXTS_H
 
@@ -36,9 +36,11 @@ struct MenuRow {
 extern const std::vector<StringRow> ProgramStrings;
 extern const std::vector<ControlRow> MainWindowControls;
 extern const std::vector<ControlRow> AboutBoxControls;
+extern const std::vector<ControlRow> TemperamentDialogControls;
 extern const std::vector<MenuRow> MainMenuItems;
 extern const UiText MainWindowCaption;
 extern const UiText AboutBoxCaption;
+extern const UiText TemperamentDialogCaption;
 // The version strings that the About box shows (LegalCopyright is the same in both).
 extern const UiText VersionDescription;
 extern const UiText VersionComments;

@@ -6,16 +6,11 @@
 #include "engine/pitch.h"
 #include "temper/scala_reader.h"
 #include "temper/temperament.h"
-#include "temper/temperament_match.h"
 
 namespace {
 
 bool EndsWithScl(const std::string& name) {
   return name.size() > 4 && EqualsFolded(name.substr(name.size() - 4), ".scl");
-}
-
-std::string OnKey(const std::string& name, const CliOptions& options) {
-  return name + " on " + NoteName(options.key) + ", " + NoteName(options.referenceNote) + " = 0";
 }
 
 }  // namespace
@@ -25,16 +20,13 @@ bool ChooseTemperament(const CliOptions& options, TemperamentChoice& choice, std
   choice.given = options.temperament;
   if (options.temperament.empty()) return true;
   const std::string prefix = "--temperament \"" + options.temperament + "\": ";
-  NoteOffsets onC = {};
-  choice.builtIn = FindTemperament(options.temperament);
-  if (choice.builtIn >= 0) {
-    onC = TemperamentOffsets(choice.builtIn);
-    TemperamentMatch match;
-    match.temperament = choice.builtIn;
-    match.key = options.key;
-    match.referenceNote = options.referenceNote;
-    choice.title = MatchText(match);
-  } else if (EndsWithScl(options.temperament)) {
+  TuningChoice& tuning = choice.tuning;
+  tuning.key = options.key;
+  tuning.referenceNote = options.referenceNote;
+  tuning.parts = options.parts;
+  tuning.mtsForm = options.mtsForm;
+  tuning.temperament = FindTemperament(options.temperament);
+  if (tuning.temperament < 0 && EndsWithScl(options.temperament)) {
     std::vector<unsigned char> bytes;
     if (!ReadScalaFile(options.temperament, bytes, error)) {
       error = prefix + error;
@@ -45,13 +37,16 @@ bool ChooseTemperament(const CliOptions& options, TemperamentChoice& choice, std
       error = prefix + scale.reason;
       return false;
     }
-    onC = scale.offsets;
-    choice.title = OnKey(scale.description.empty() ? options.temperament : scale.description, options);
-  } else {
+    tuning.temperament = ScalaTemperament;
+    tuning.scaleName = scale.description.empty() ? options.temperament : scale.description;
+    tuning.scaleOffsets = scale.offsets;
+  } else if (tuning.temperament < 0) {
     error = prefix + "not a built-in temperament (see --list-temperaments) nor a .scl file";
     return false;
   }
-  choice.offsets = TemperamentOn(onC, options.key, options.referenceNote);
+  choice.builtIn = tuning.temperament;
+  choice.title = ChoiceTitle(tuning);
+  choice.offsets = ChoiceOffsets(tuning);
   return true;
 }
 
@@ -61,12 +56,7 @@ bool BuildTuningSets(const CliOptions& options, const TemperamentChoice& choice,
   sets.clear();
   bool gm2 = false;
   for (const CommittedTune& result : results) {
-    TuningRequest request;
-    request.format = result.format;
-    request.masterCents = result.cents;
-    request.offsets = choice.offsets;
-    request.parts = options.parts;
-    request.mtsForm = options.mtsForm;
+    TuningRequest request = ChoiceRequest(choice.tuning, result.format, result.cents);
     request.mtsRealTime = !options.mtsNonRealTime;
     sets.push_back(BuildTuningSet(request));
     if (sets.back().refusal != TuningRefusal::None) {

@@ -9,9 +9,11 @@
 #include "cli/options.h"
 #include "engine/tune.h"
 #include "temper/notes.h"
+#include "temper/tuning_choice.h"
 #include "temper/tuning_set.h"
 
 struct TemperamentChoice {
+  TuningChoice tuning;       // the choice as the core takes it
   int builtIn = 0;           // index into Temperaments; -1 for a Scala file
   std::string given;         // as --temperament names it; empty: not given (equal temperament)
   std::string title;         // "Werckmeister III on C, A = 0"; a file's description on its key, likewise

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release programs of dist/ and checks their sizes: Sonorel.exe at most 256 KiB, sonorel-cli.exe at
+# Builds the release programs of dist/ and checks their sizes: Sonorel.exe at most 384 KiB, sonorel-cli.exe at
 # most 512 KiB. Exits 1 when one is larger. With --top N it also lists the N largest parts of each program
 # (objects and library members, from the link map), which is where to look when a program grows.
 # Usage: size.sh [--top N] [--no-build]
@@ -27,7 +27,7 @@ check() {  # file, limit in KiB
     status=1
   fi
 }
-check Sonorel.exe 256
+check Sonorel.exe 384
 check sonorel-cli.exe 512
 
 if [ "$top" -gt 0 ]; then

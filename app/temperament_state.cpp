@@ -15,6 +15,8 @@ namespace {
 
 const char Section[] = "AppSetting";
 const char ScalaSuffix[] = ".scl";
+// The settings file names a Scala file that could not be read at start.
+bool StoredScaleUnread = false;
 
 const char* MtsFormText(MtsForm form) { return form == MtsForm::TwoByte ? "2byte" : "1byte"; }
 
@@ -31,6 +33,7 @@ int NoteOr(const std::string& text, int fallback) {
 }  // namespace
 
 void LoadTuningSettings() {
+  StoredScaleUnread = false;
   CurrentTuning = TuningChoice();
   CurrentScalaPath.clear();
   std::string temperament;
@@ -52,6 +55,11 @@ void LoadTuningSettings() {
     CurrentTuning.temperament = builtIn;
   } else if (IsScalaPath(temperament) && ReadScalaChoice(temperament, CurrentTuning, reason)) {
     CurrentScalaPath = temperament;
+  } else if (IsScalaPath(temperament)) {
+    // The scale may be on a drive that is not there today: its keys stay as they are until the user chooses
+    // again, so that the next start finds it.
+    TuningRemembered = false;
+    StoredScaleUnread = true;
   }
 }
 
@@ -69,7 +77,7 @@ void StoreTuningSettings() {
 void ChooseTuning(const TuningChoice& choice, const std::string& scalaPath) {
   CurrentTuning = choice;
   CurrentScalaPath = choice.temperament == ScalaTemperament ? scalaPath : std::string();
-  if (!IsEqualChoice(choice)) TuningRemembered = true;
+  if (!IsEqualChoice(choice) || StoredScaleUnread) TuningRemembered = true;
 }
 
 bool ReadScalaChoice(const std::string& path, TuningChoice& choice, std::string& reason) {

@@ -16,8 +16,9 @@ extern std::string CurrentScalaPath;
 extern bool TuningRemembered;
 
 // Reads the choice from the settings file (AppSetting: Temperament, TemperamentKey, TemperamentReference,
-// TemperamentParts, TemperamentMts). Whatever is missing or unusable, a Scala file that cannot be read
-// included, gives the default of that value, silently.
+// TemperamentParts, TemperamentMts). Whatever is missing or unusable gives the default of that value,
+// silently; a Scala file that cannot be read gives equal temperament, and its keys stay in the file until
+// the user chooses a temperament in the dialog.
 void LoadTuningSettings();
 // Writes the choice into the settings file when TuningRemembered; the caller saves the file.
 void StoreTuningSettings();

@@ -357,6 +357,31 @@ TEST_F(TemperamentDialogTest, UnusableSettingsGiveTheDefaults) {
   EXPECT_EQ(MtsForm::TwoByte, CurrentTuning.mtsForm);
 }
 
+TEST_F(TemperamentDialogTest, AScaleThatCannotBeReadAtStartStaysInTheSettingsUntilTheUserChooses) {
+  const std::string stored =
+      "[AppSetting]\r\nLeft=10\r\nTop=10\r\nMidiFormat=0\r\nTemperament=Z:\\gone\\kellner.scl\r\n"
+      "TemperamentKey=D\r\nTemperamentReference=A\r\nTemperamentParts=1-16\r\nTemperamentMts=1byte\r\n";
+  WriteFile("Sonorel.ini", stored);
+  StartProgram();
+  EXPECT_TRUE(IsEqualChoice(CurrentTuning));
+  CloseProgram();
+  RECT rect = WindowRect;
+  char position[80];
+  wsprintfA(position, "Left=%d\r\nTop=%d\r\n", rect.left, rect.top);
+  std::string expected = stored;
+  const std::string stored_position = "Left=10\r\nTop=10\r\n";
+  expected.replace(expected.find(stored_position), stored_position.size(), position);
+  EXPECT_EQ(expected, ReadFile("Sonorel.ini"));
+
+  // Choosing in the dialog, equal temperament included, replaces it.
+  StartProgram();
+  OpenDialog();
+  Pick(IDC_TEMPER_LIST, 0);
+  CloseDialog();
+  CloseProgram();
+  EXPECT_NE(std::string::npos, ReadFile("Sonorel.ini").find("\r\nTemperament=equal\r\n"));
+}
+
 TEST_F(TemperamentDialogTest, SavesTheSetAsTheTypeChosenInTheSaveDialog) {
   StartProgram();
   TypeInto(HertzEdit, "415");

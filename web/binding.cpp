@@ -21,6 +21,7 @@
 #include "temper/parts.h"
 #include "temper/scala_reader.h"
 #include "temper/temperament.h"
+#include "temper/tuning_choice.h"
 #include "temper/tuning_set.h"
 
 namespace {
@@ -30,15 +31,9 @@ const int GapBetweenSets = 50;
 
 CommittedTune Tune = TuneOfValue(FromCents, 0.0, GS);
 
-// The temperament controls: a built-in one (or, at ScalaChoice, the last .scl read), its key and
+// The temperament controls: a built-in temperament (or ScalaTemperament: the last .scl read), its key and
 // reference note, the parts and the MTS form.
-const int ScalaChoice = -1;
-int Choice = EqualTemperament;
-NoteOffsets ScalaOffsets = {};
-int Key = NoteC;
-int ReferenceNote = NoteA;
-PartMask Parts = DefaultParts;
-MtsForm Form = MtsForm::OneByte;
+TuningChoice Choice;
 bool RealTime = true;
 NoteOffsets Offsets = {};  // of the choice, on its key, shifted to the reference note
 
@@ -61,18 +56,10 @@ std::string Name(const unsigned char* bytes, int length) {
   return std::string(reinterpret_cast<const char*>(bytes), length > 0 ? length : 0);
 }
 
-void SetOffsets() {
-  Offsets = ShiftToReference(
-      MoveToKey(Choice == ScalaChoice ? ScalaOffsets : TemperamentOffsets(Choice), Key), ReferenceNote);
-}
+void SetOffsets() { Offsets = ChoiceOffsets(Choice); }
 
 void BuildSet(const CommittedTune& tune, TuningSet& set) {
-  TuningRequest request;
-  request.format = tune.format;
-  request.masterCents = tune.cents;
-  request.offsets = Offsets;
-  request.parts = Parts;
-  request.mtsForm = Form;
+  TuningRequest request = ChoiceRequest(Choice, tune.format, tune.cents);
   request.mtsRealTime = RealTime;
   BuildTuningSet(request, set);
 }
@@ -170,10 +157,11 @@ EMSCRIPTEN_KEEPALIVE const char* sonorel_note_name(int note) { return NoteName(n
 // 11 B) and the MTS form, and rebuilds the set. Returns as sonorel_build.
 EMSCRIPTEN_KEEPALIVE int sonorel_temper(int choice, int key, int referenceNote, int twoByte,
                                         int nonRealTime) {
-  Choice = choice == ScalaChoice || (choice >= 0 && choice < TemperamentCount) ? choice : EqualTemperament;
-  Key = key >= 0 && key < NoteCount ? key : NoteC;
-  ReferenceNote = referenceNote >= 0 && referenceNote < NoteCount ? referenceNote : NoteA;
-  Form = twoByte ? MtsForm::TwoByte : MtsForm::OneByte;
+  Choice.temperament =
+      choice == ScalaTemperament || (choice >= 0 && choice < TemperamentCount) ? choice : EqualTemperament;
+  Choice.key = key >= 0 && key < NoteCount ? key : NoteC;
+  Choice.referenceNote = referenceNote >= 0 && referenceNote < NoteCount ? referenceNote : NoteA;
+  Choice.mtsForm = twoByte ? MtsForm::TwoByte : MtsForm::OneByte;
   RealTime = !nonRealTime;
   SetOffsets();
   return Rebuild();
@@ -187,11 +175,11 @@ EMSCRIPTEN_KEEPALIVE int sonorel_parts(const char* text) {
     Reason = reading.reason;
     return 0;
   }
-  Parts = reading.parts;
+  Choice.parts = reading.parts;
   Rebuild();
   return 1;
 }
-EMSCRIPTEN_KEEPALIVE const char* sonorel_parts_text() { return Said(PartListText(Parts)); }
+EMSCRIPTEN_KEEPALIVE const char* sonorel_parts_text() { return Said(PartListText(Choice.parts)); }
 
 // Reads a .scl file's bytes. Returns 1 and keeps the scale for choice -1; 0 when it is refused, keeping
 // the scale read before: sonorel_reason gives the reader's one line.
@@ -201,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_scala(const unsigned char* bytes, int length) {
     Reason = scale.reason;
     return 0;
   }
-  ScalaOffsets = scale.offsets;
+  Choice.scaleOffsets = scale.offsets;
   Text = scale.description;
   return 1;
 }

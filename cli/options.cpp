@@ -95,6 +95,13 @@ bool CheckCombination(const CliOptions& options, std::string& error) {
                                                    : nullptr;
   bool listing = options.mode == CliMode::Temperaments && !options.partsGiven && !options.mtsGiven &&
                  !options.mtsNonRealTime;
+  if (options.mode == CliMode::Temperaments && !listing) {
+    error = std::string("--list-temperaments takes --key and --ref-note, not ") +
+            (options.partsGiven ? "--parts"
+             : options.mtsGiven ? "--mts"
+                                : "--mts-nonrealtime");
+    return false;
+  }
   if (companion != nullptr && options.temperament.empty() && !(listing && keyOrReference)) {
     error = std::string(companion) + " needs --temperament NAME|FILE.scl";
     return false;

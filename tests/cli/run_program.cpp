@@ -58,12 +58,11 @@ std::string NativeProgramPath(const std::string& buildPath) {
 
 #ifdef _WIN32
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& folder, const std::string& captureFolder,
-                      const std::string& stdinPath) {
-  ProgramRun run;
-  std::string outPath = captureFolder + "\\stdout";
-  std::string errPath = captureFolder + "\\stderr";
+// Starts the program with its standard handles on the capture files and waits for its end; run.status gets
+// its exit status. Returns 0, or the system's error when it could not be started.
+static DWORD StartAndWait(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& folder, const std::string& outPath, const std::string& errPath,
+                          const std::string& stdinPath, ProgramRun& run) {
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE input = CreateFileA(stdinPath.empty() ? "NUL" : stdinPath.c_str(), GENERIC_READ, FILE_SHARE_READ,
                              &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -90,8 +89,30 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+  const DWORD failure = run.status == -1 ? GetLastError() : 0;
   for (HANDLE handle : {input, output, error}) {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  return failure;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& folder, const std::string& captureFolder,
+                      const std::string& stdinPath) {
+  ProgramRun run;
+  std::string outPath = captureFolder + "\\stdout";
+  std::string errPath = captureFolder + "\\stderr";
+  // Under a loaded Wine a start now and then fails for a moment (a capture file still held by the run
+  // before): a few tries, then the system's error in place of the program's standard error.
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 5 && run.status == -1; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    startError = StartAndWait(program, args, folder, outPath, errPath, stdinPath, run);
+  }
+  if (run.status == -1) {
+    run.out.clear();
+    run.err = "could not start the program: system error " + std::to_string(startError);
+    return run;
   }
   run.out = ReadAll(outPath);
   run.err = ReadAll(errPath);

@@ -15,9 +15,18 @@ std::vector<MIDIHDR*> Queued;
 std::vector<HANDLE> DoneThreads;
 HMIDIOUT const FakeHandle = reinterpret_cast<HMIDIOUT>(0x5150);
 
+// Milliseconds from the performance counter: Wine's tick count moves in steps of about 16 ms, too coarse to
+// tell a 250 ms gap from a 239 ms one.
+DWORD NowMs() {
+  LARGE_INTEGER count, frequency;
+  QueryPerformanceCounter(&count);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<DWORD>(count.QuadPart * 1000 / frequency.QuadPart);
+}
+
 void Record(const std::string& what) {
   EnterCriticalSection(&Lock);
-  Log.push_back(FakeCall{what, GetTickCount()});
+  Log.push_back(FakeCall{what, NowMs()});
   LeaveCriticalSection(&Lock);
 }
 
@@ -25,7 +34,7 @@ void Record(const std::string& what) {
 void MarkDone(MIDIHDR* header) {
   EnterCriticalSection(&Lock);
   if ((header->dwFlags & MHDR_DONE) == 0) {
-    Log.push_back(FakeCall{"done", GetTickCount()});
+    Log.push_back(FakeCall{"done", NowMs()});
     header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
   }
   LeaveCriticalSection(&Lock);

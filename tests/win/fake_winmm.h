@@ -22,7 +22,7 @@ struct FakeDevice {
 
 struct FakeCall {
   std::string what;  // "open 1", "prepare", "long", "done", "reset", "unprepare", "close"
-  DWORD time;        // GetTickCount
+  DWORD time;        // milliseconds from the performance counter
 };
 
 class FakeWinmm {

@@ -69,9 +69,9 @@ TEST(MidiOutWinmm, SendsEachMessageWholeInOrderWaitingForDoneAndTheGap) {
   EXPECT_EQ(std::string(Gs440, 14), messages[0]);
   EXPECT_EQ(std::string(Xg440, 12), messages[1]);
   EXPECT_EQ(std::string(Gm2At440, 8), messages[2]);
-  // The gap runs from one message being done to the next being queued (tick counts are coarse).
+  // The gap runs from one message being done to the next being queued (a millisecond lost to rounding).
   std::vector<FakeCall> calls = fake.Calls();
-  for (int k = 0; k < 2; ++k) EXPECT_GE(TimeOf(calls, "long", k + 1) - TimeOf(calls, "done", k), 100u) << k;
+  for (int k = 0; k < 2; ++k) EXPECT_GE(TimeOf(calls, "long", k + 1) - TimeOf(calls, "done", k), 119u) << k;
 }
 
 TEST(MidiOutWinmm, EachMessageCanHaveAGapOfItsOwn) {
@@ -87,7 +87,7 @@ TEST(MidiOutWinmm, EachMessageCanHaveAGapOfItsOwn) {
   ASSERT_TRUE(SendSysex(port, AllThree(), timing, error)) << error.systemText;
   ASSERT_EQ(3u, fake.Messages().size());
   std::vector<FakeCall> calls = fake.Calls();
-  EXPECT_GE(TimeOf(calls, "long", 1) - TimeOf(calls, "done", 0), 240u);
+  EXPECT_GE(TimeOf(calls, "long", 1) - TimeOf(calls, "done", 0), 249u);
   EXPECT_LT(TimeOf(calls, "long", 2) - TimeOf(calls, "done", 1), 200u);
 }
 

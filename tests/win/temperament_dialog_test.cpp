@@ -529,12 +529,12 @@ TEST_F(TemperamentDialogTest, MenuSendSendsTheWholeSetWithItsGapsAndSaysWhich) {
     const char* start = reinterpret_cast<const char*>(set.bytes.data()) + set.messages[i].offset;
     EXPECT_EQ(std::string(start, set.messages[i].length), messages[i]) << i;
   }
-  // Each gap is the set's (5 ms after an XG message), not the single message's 50 ms; tick counts are coarse.
+  // Each gap is the set's (5 ms after an XG message), not the single message's 50 ms.
   std::vector<FakeCall> calls = fake.Calls();
   DWORD total = 0;
   for (int k = 0; k + 1 < static_cast<int>(messages.size()); ++k)
     total += TimeOf(calls, "long", k + 1) - TimeOf(calls, "done", k);
-  EXPECT_GE(total, 24u * 5 - 24);
+  EXPECT_GE(total, 24u * 4);  // a millisecond lost to rounding at most
   EXPECT_LT(total, 24u * 50);
   std::vector<ModalSeen> seen = TakeSeenModals();
   ASSERT_EQ(1u, seen.size());

@@ -327,6 +327,12 @@ scenario_temperament_dialog() {
   screenshot "$dialog" temperament
   save_set_with "$dialog" "$folder/set.mid" "$folder/set.mid" "$size"
   expect_eq "set.mid" "$TEMPER_SMF" "$(hex_bytes "$folder/set.mid")"
+  # The command line of the same build writes the same file for the same choice.
+  "$WINE" "$E2E_EXE_DIR/sonorel-cli.exe" --hz 440 --format gs --temperament werckmeister3 --key D \
+    --mid "$(windows_path "$folder/cli.mid")" >"$folder/cli.log" 2>&1 ||
+    fail "sonorel-cli did not write the set: $(tr -d '\r' <"$folder/cli.log")"
+  cmp -s "$folder/cli.mid" "$folder/set.mid" ||
+    fail "set.mid differs from sonorel-cli's: $(hex_bytes "$folder/cli.mid")"
   press "$dialog" Escape
   wait_window_gone "$dialog"
   close_program

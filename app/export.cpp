@@ -2,9 +2,7 @@
 
 #include <commdlg.h>
 
-#include <cstring>
-#include <string>
-
+#include "app/file_dialog.h"
 #include "app/main_window.h"
 #include "engine/tune_message.h"
 #include "files/byte_buffer.h"
@@ -13,8 +11,6 @@
 #include "smf/tune_smf.h"
 #include "ui/centering.h"
 #include "ui/errors.h"
-#include "ui/instance.h"
-#include "ui/strings.h"
 
 namespace {
 
@@ -32,31 +28,19 @@ const ExportCommand Commands[] = {
     {IDS_TITLE_TEXT, IDS_FILTER_TEXT, "txt"},
 };
 
-// The size without the fields added after Windows NT 4.0 (76 bytes on 32-bit Windows), which every
-// version of the save dialog accepts.
-const DWORD SaveDialogSize = OPENFILENAME_SIZE_VERSION_400A;
-
 void RunExport(ExportKind kind) {
   const ExportCommand& command = Commands[kind];
-  std::string title;
-  ByteBuffer filter;
-  LoadResString(title, command.titleId, AppInstance);
-  bool haveFilter = LoadFilterString(command.filterId, filter, AppInstance);
   char fileName[MAX_PATH] = "";
-
-  OPENFILENAMEA dialog;
-  std::memset(&dialog, 0, sizeof dialog);
-  dialog.lStructSize = SaveDialogSize;
-  dialog.hwndOwner = MainWindow;
-  dialog.lpstrFilter = haveFilter ? reinterpret_cast<const char*>(filter.Data()) : "";
-  dialog.lpstrFile = fileName;
-  dialog.nMaxFile = MAX_PATH;
-  dialog.lpstrTitle = title.c_str();
-  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  dialog.lpstrDefExt = command.extension;
+  FileDialogRequest request;
+  request.owner = MainWindow;
+  request.titleId = command.titleId;
+  request.filterId = command.filterId;
+  request.extension = command.extension;
+  request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  request.fileName = fileName;
 
   CenteringScope centering(GetCurrentThreadId());
-  if (!GetSaveFileNameA(&dialog)) return;
+  if (!AskSaveName(request)) return;
   switch (kind) {
     case SmfFile: {
       ByteBuffer image;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/file_dialog.h"
 #include "app/main_window.h"
 #include "app/temperament_state.h"
 #include "engine/midi_format.h"
@@ -179,9 +180,7 @@ bool WriteIntoSong(const std::string& path, std::string& line, const TuningSet* 
 
 void WriteIntoChosenSongs(HWND owner, bool wholeSet) {
   std::string title;
-  ByteBuffer filter;
   LoadResString(title, IDS_TITLE_WRITE_SONG, AppInstance);
-  bool haveFilter = LoadFilterString(IDS_FILTER_SMF, filter, AppInstance);
   std::vector<char> chosen(ChosenBufferSize, '\0');
   // A set that cannot be built (an offset beyond the dialect's range) is said before any song is asked for.
   TuningSet set;
@@ -193,25 +192,22 @@ void WriteIntoChosenSongs(HWND owner, bool wholeSet) {
     }
   }
 
-  OPENFILENAMEA dialog;
-  std::memset(&dialog, 0, sizeof dialog);
-  dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = haveFilter ? reinterpret_cast<const char*>(filter.Data()) : "";
-  dialog.lpstrFile = chosen.data();
-  dialog.nMaxFile = ChosenBufferSize;
-  dialog.lpstrTitle = title.c_str();
-  dialog.Flags =
-      OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  dialog.lpstrDefExt = "mid";
+  FileDialogRequest request;
+  request.owner = owner;
+  request.titleId = IDS_TITLE_WRITE_SONG;
+  request.filterId = IDS_FILTER_SMF;
+  request.extension = "mid";
+  request.flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  request.fileName = chosen.data();
+  request.fileNameSize = ChosenBufferSize;
   {
     CenteringScope centering(GetCurrentThreadId());
-    if (!GetOpenFileNameA(&dialog)) return;
+    if (!AskOpenName(request)) return;
   }
 
   std::string report;
   bool allDone = true;
-  for (const std::string& path : ChosenPaths(chosen.data(), dialog.nFileOffset)) {
+  for (const std::string& path : ChosenPaths(chosen.data(), request.fileOffset)) {
     std::string line;
     allDone = WriteIntoSong(path, line, wholeSet ? &set : nullptr) && allDone;
     report += (report.empty() ? "" : "\r\n") + line;

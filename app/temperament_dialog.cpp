@@ -3,10 +3,10 @@
 #include <commdlg.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "app/export.h"
+#include "app/file_dialog.h"
 #include "app/main_window.h"
 #include "app/midi_menu.h"
 #include "app/song_command.h"
@@ -99,24 +99,18 @@ void Choose(HWND dialog, const TuningChoice& choice, const std::string& scalaPat
 // Asks for a .scl file; a usable one becomes the choice and gets its list item, an unusable one is shown
 // with its reason and the choice stays.
 void OpenScala(HWND dialog) {
-  std::string title = ResText(IDS_TITLE_OPEN_SCALA);
-  ByteBuffer filter;
-  bool haveFilter = LoadFilterString(IDS_FILTER_SCALA, filter, AppInstance);
   char fileName[MAX_PATH] = "";
-  OPENFILENAMEA open;
-  std::memset(&open, 0, sizeof open);
-  open.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  open.hwndOwner = dialog;
-  open.lpstrFilter = haveFilter ? reinterpret_cast<const char*>(filter.Data()) : "";
-  open.lpstrFile = fileName;
-  open.nMaxFile = MAX_PATH;
-  open.lpstrTitle = title.c_str();
-  open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  open.lpstrDefExt = "scl";
-  BOOL chosen;
+  FileDialogRequest request;
+  request.owner = dialog;
+  request.titleId = IDS_TITLE_OPEN_SCALA;
+  request.filterId = IDS_FILTER_SCALA;
+  request.extension = "scl";
+  request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  request.fileName = fileName;
+  bool chosen;
   {
     CenteringScope centering(GetCurrentThreadId());
-    chosen = GetOpenFileNameA(&open);
+    chosen = AskOpenName(request);
   }
   TuningChoice choice = CurrentTuning;
   std::string reason;
@@ -189,27 +183,20 @@ void OnParts(HWND dialog) {
 }
 
 void SaveSet(HWND dialog) {
-  std::string title = ResText(IDS_TITLE_SAVE_SET);
-  ByteBuffer filter;
-  bool haveFilter = LoadFilterString(IDS_FILTER_SET, filter, AppInstance);
   char fileName[MAX_PATH] = "";
-  OPENFILENAMEA save;
-  std::memset(&save, 0, sizeof save);
-  save.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  save.hwndOwner = dialog;
-  save.lpstrFilter = haveFilter ? reinterpret_cast<const char*>(filter.Data()) : "";
-  save.nFilterIndex = LastSaveType;
-  save.lpstrFile = fileName;
-  save.nMaxFile = MAX_PATH;
-  save.lpstrTitle = title.c_str();
-  save.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-  // A name without an extension gets the chosen type's.
-  save.lpstrDefExt = SetExtensions[LastSaveType - 1];
+  FileDialogRequest request;
+  request.owner = dialog;
+  request.titleId = IDS_TITLE_SAVE_SET;
+  request.filterId = IDS_FILTER_SET;
+  request.extension = SetExtensions[LastSaveType - 1];  // a name without an extension gets the chosen type's
+  request.flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+  request.type = static_cast<DWORD>(LastSaveType);
+  request.fileName = fileName;
   {
     CenteringScope centering(GetCurrentThreadId());
-    if (!GetSaveFileNameA(&save)) return;
+    if (!AskSaveName(request)) return;
   }
-  const int type = static_cast<int>(save.nFilterIndex);
+  const int type = static_cast<int>(request.type);
   LastSaveType = type >= SetSmf && type <= SetText ? type : static_cast<int>(SetSmf);
   if (LastSaveType == SetSmf) {
     const std::vector<unsigned char> image = TuningSetSmfImage(Set);

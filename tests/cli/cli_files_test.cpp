@@ -12,13 +12,11 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 
-#include <atomic>
 #include <cstdlib>
 
 #include "pipe_device.h"
@@ -154,21 +152,10 @@ TEST_F(CliNonRegularFiles, APipeGetsTheExactBytesAndStaysAPipeAlsoThroughALink) 
 TEST_F(CliNonRegularFiles, APipeWhoseReaderGoesAwayIsAFailure) {
   // The reader takes nothing and leaves once the pipe holds bytes; a sweep's file is larger than a pipe
   // holds, so the program is still writing then.
-  mkfifo(Path("sweep.syx").c_str(), 0600);
-  int reader = open(Path("sweep.syx").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // not the program's
-  ASSERT_GE(reader, 0);
-  std::atomic<bool> done{false};
-  std::thread leaving([reader, &done] {
-    int waiting = 0;
-    while (waiting == 0 && !done) {
-      ioctl(reader, FIONREAD, &waiting);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    close(reader);
-  });
+  LeavingReader reader(Path("sweep.syx"));
+  ASSERT_TRUE(reader.Opened());
   ProgramRun run = Run({"--sweep-cents", "-100", "100", "0.01", "--syx", "sweep.syx"});
-  done = true;
-  leaving.join();
+  reader.Join();
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "sonorel-cli: cannot write \"sweep.syx\": Broken pipe\n");

@@ -1,10 +1,12 @@
 // The read end of a named pipe made in a test's folder, read on a thread of its own as the bytes come, each
-// read with the time it came at: a stand-in for a device file, and a pipe that a program writes into. POSIX.
+// read with the time it came at: a stand-in for a device file, and a pipe that a program writes into; and a
+// reader that goes away. POSIX.
 #ifndef SONOREL_TESTS_CLI_PIPE_DEVICE_H
 #define SONOREL_TESTS_CLI_PIPE_DEVICE_H
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +72,40 @@ class PipeDevice {
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::vector<Chunk> chunks_;
+};
+
+// A named pipe made in a test's folder whose reader takes nothing and goes away as soon as the pipe holds
+// bytes: what a writer then sees is a closed pipe, part-way through a write larger than a pipe holds.
+class LeavingReader {
+ public:
+  explicit LeavingReader(const std::string& path) {
+    mkfifo(path.c_str(), 0600);
+    descriptor_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // only the test reads
+    if (descriptor_ >= 0) thread_ = std::thread([this] { WaitThenLeave(); });
+  }
+  ~LeavingReader() { Join(); }
+  LeavingReader(const LeavingReader&) = delete;
+  LeavingReader& operator=(const LeavingReader&) = delete;
+
+  bool Opened() const { return descriptor_ >= 0; }
+  // Once the writer is done: leaves now if it has not yet.
+  void Join() {
+    writerDone_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void WaitThenLeave() {
+    int waiting = 0;
+    while (waiting == 0 && !writerDone_) {
+      ioctl(descriptor_, FIONREAD, &waiting);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(descriptor_);
+  }
+  int descriptor_ = -1;
+  std::atomic<bool> writerDone_{false};
+  std::thread thread_;
 };
 
 #endif

@@ -28,15 +28,15 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
+
+#include "tests/cli/pipe_device.h"
 #endif
 
 namespace {
@@ -390,20 +390,10 @@ TEST_F(SaveFileTest, APipeGetsEveryByteAndStaysAPipe) {
 
 TEST_F(SaveFileTest, APipeWhoseReaderGoesAwayIsAFailureNotTheEndOfTheProcess) {
   const std::string path = PathOf("tune.syx");
-  int reader = OpenReadEnd(path);
-  ASSERT_GE(reader, 0);
-  std::atomic<bool> done{false};
-  std::thread leaving([reader, &done] {
-    int waiting = 0;
-    while (waiting == 0 && !done) {
-      ioctl(reader, FIONREAD, &waiting);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    close(reader);
-  });
+  LeavingReader reader(path);
+  ASSERT_TRUE(reader.Opened());
   FileError error = SaveFile(path, std::string(1 << 20, 'p'));
-  done = true;
-  leaving.join();
+  reader.Join();
   EXPECT_EQ(error.problem, FileProblem::System);
   EXPECT_EQ(error.code, EPIPE);
   EXPECT_TRUE(IsPipe(path));

@@ -202,6 +202,13 @@ std::vector<std::string> FakeWinmm::Messages() const {
   return messages;
 }
 
+DWORD TimeOf(const std::vector<FakeCall>& calls, const std::string& what, int nth) {
+  for (const FakeCall& call : calls) {
+    if (call.what == what && nth-- == 0) return call.time;
+  }
+  return 0;
+}
+
 std::string MidiErrorText(MMRESULT code) {
   char text[MAXERRORLENGTH] = "";
   midiOutGetErrorTextA(code, text, sizeof text);

@@ -46,6 +46,9 @@ class FakeWinmm {
   std::vector<void*> saved_;
 };
 
+// The time of the nth (from 0) call of that name; 0 when there is none.
+DWORD TimeOf(const std::vector<FakeCall>& calls, const std::string& what, int nth);
+
 // The system's own text for a winmm error code.
 std::string MidiErrorText(MMRESULT code);
 

@@ -28,13 +28,6 @@ SysexBytes Message(const char* bytes, std::size_t size) { return SysexBytes(byte
 
 std::vector<SysexBytes> AllThree() { return {Message(Gs440, 14), Message(Xg440, 12), Message(Gm2At440, 8)}; }
 
-DWORD TimeOf(const std::vector<FakeCall>& calls, const std::string& what, int nth) {
-  for (const FakeCall& call : calls) {
-    if (call.what == what && nth-- == 0) return call.time;
-  }
-  return 0;
-}
-
 TEST(MidiOutWinmm, ListsEachDeviceByItsNumberAndName) {
   FakeDevice device;
   device.names = {"Fake Synth", "Second Module"};

@@ -501,13 +501,6 @@ TEST_F(TemperamentDialogTest, TheDialogsWriteSaysWhatHadNoRoomAndWhatWasLeftAlon
     EXPECT_NE(std::string::npos, seen[1].text.find(Shown(line))) << seen[1].text;
 }
 
-DWORD TimeOf(const std::vector<FakeCall>& calls, const std::string& what, int nth) {
-  for (const FakeCall& call : calls) {
-    if (call.what == what && nth-- == 0) return call.time;
-  }
-  return 0;
-}
-
 TEST_F(TemperamentDialogTest, MenuSendSendsTheWholeSetWithItsGapsAndSaysWhich) {
   FakeDevice device;
   FakeWinmm fake(device);

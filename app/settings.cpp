@@ -4,6 +4,7 @@
 #include "files/native_file.h"
 #include "res/resource.h"
 #include "ui/errors.h"
+#include "ui/program_file.h"
 #include "ui/strings.h"
 
 IniFile PresetFile;
@@ -25,26 +26,6 @@ bool IsFullPath(const std::wstring& path) {
   return path.compare(0, 2, L"\\\\") == 0;
 }
 
-// The module's file name, however long: the buffer grows while the system reports a cut name.
-std::wstring ModuleFileName() {
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, &name[0], static_cast<DWORD>(name.size()));
-    if (length == 0) return std::wstring();
-    if (length < name.size()) {
-      name.resize(length);
-      return name;
-    }
-    if (name.size() >= 65536) return std::wstring();  // longer than any path Windows opens
-    name.resize(name.size() * 2);
-  }
-}
-
-// The executable's full name, or the folder that tests give instead.
-std::wstring ProgramFileName() {
-  return ProgramFolderOverride != nullptr ? ProgramFolderOverride : ModuleFileName();
-}
-
 // The text in a code page: UTF-8 for the files room, or the user interface's ANSI one (where characters
 // it has no room for show as "?").
 std::string Narrow(const std::wstring& wide, UINT codePage) {
@@ -59,6 +40,7 @@ std::string Narrow(const std::wstring& wide, UINT codePage) {
 }  // namespace
 
 std::wstring ProgramFolder() {
+  if (ProgramFolderOverride != nullptr) return ProgramFolderOverride;
   std::wstring name = ProgramFileName();
   return name.substr(0, name.rfind(L'\\') + 1);  // none: empty
 }
@@ -66,12 +48,7 @@ std::wstring ProgramFolder() {
 std::wstring ProgramFileWidePath(const wchar_t* fileName) {
   std::wstring folder = ProgramFolder();
   if (!IsFullPath(folder)) return std::wstring();
-  std::wstring path = folder + fileName;
-  if (path.size() + LongestSuffix < MAX_PATH || path.compare(0, 4, L"\\\\?\\") == 0 ||
-      path.compare(0, 4, L"\\\\.\\") == 0) {
-    return path;
-  }
-  return path[0] == L'\\' ? L"\\\\?\\UNC\\" + path.substr(2) : L"\\\\?\\" + path;
+  return OpenablePath(folder + fileName, LongestSuffix);
 }
 
 std::string ProgramFilePath(const wchar_t* fileName) {

@@ -17,7 +17,7 @@ extern IniChanges PresetChanges;
 // The name of the MIDI port chosen for sending ("MidiPort" in AppSetting); empty until one is chosen.
 extern std::string SendPortName;
 
-// When set, the folder (ending in a backslash) used instead of the executable's; for tests only.
+// When set, the folder (ending in a backslash) used instead of the program file's; for tests only.
 extern const wchar_t* ProgramFolderOverride;
 // How long the close waits while another window saves Preset.ini, in milliseconds; tests shorten it.
 extern int PresetLockWait;

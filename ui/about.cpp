@@ -9,6 +9,7 @@
 #include "ui/errors.h"
 #include "ui/instance.h"
 #include "ui/language.h"
+#include "ui/program_file.h"
 #include "ui/strings.h"
 
 namespace {
@@ -27,28 +28,30 @@ DWORD LanguageTranslation(const DWORD* translations, UINT length) {
 }
 
 // Fills controls 134 to 136 from the version strings of the same names, through the translation of the
-// program's language.
-void ShowVersionStrings(HWND box, const char* path) {
+// program's language. The wide calls read the file in a folder of any script.
+void ShowVersionStrings(HWND box, const std::wstring& fullPath) {
+  const std::wstring path = OpenablePath(fullPath);
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return;
   void* block = reinterpret_cast<void*>(GlobalAlloc(GMEM_FIXED, size));
   if (!block) return;
   void* translation = nullptr;
   UINT length = 0;
-  if (GetFileVersionInfoA(path, 0, size, block) &&
-      VerQueryValueA(block, "\\VarFileInfo\\Translation", &translation, &length) && length >= sizeof(DWORD)) {
+  if (GetFileVersionInfoW(path.c_str(), 0, size, block) &&
+      VerQueryValueW(block, L"\\VarFileInfo\\Translation", &translation, &length) &&
+      length >= sizeof(DWORD)) {
     const DWORD chosen = LanguageTranslation(static_cast<const DWORD*>(translation), length);
-    char prefix[64];
-    wsprintfA(prefix, "\\StringFileInfo\\%04X%04X\\", LOWORD(chosen), HIWORD(chosen));
+    wchar_t prefix[64];
+    wsprintfW(prefix, L"\\StringFileInfo\\%04X%04X\\", LOWORD(chosen), HIWORD(chosen));
     for (UINT id = IDS_VERSION_DESCRIPTION; id <= IDS_VERSION_COMMENTS; ++id) {
       std::string name;
       LoadResString(name, id, AppInstance);
-      const std::string key = prefix + name;
+      const std::wstring key = prefix + std::wstring(name.begin(), name.end());  // the names are ASCII
       void* value = nullptr;
       UINT valueLength = 0;
-      if (VerQueryValueA(block, key.c_str(), &value, &valueLength)) {
-        SetDlgItemTextA(box, id, static_cast<const char*>(value));
+      if (VerQueryValueW(block, key.c_str(), &value, &valueLength)) {
+        SetDlgItemTextW(box, id, static_cast<const wchar_t*>(value));
       }
     }
   }
@@ -66,9 +69,8 @@ void MakeDescriptionBold(HWND box) {
 }
 
 void InitAboutBox(HWND box) {
-  char path[MAX_PATH];
-  GetModuleFileNameA(AppInstance, path, MAX_PATH);
-  SetDlgItemTextA(box, IDC_ABOUT_PATH, path);
+  const std::wstring path = ProgramFileName();
+  SetDlgItemTextW(box, IDC_ABOUT_PATH, path.c_str());
 
   std::string address;
   LoadResString(address, IDS_MAIL_ADDRESS, AppInstance);
@@ -100,13 +102,8 @@ void OpenWebPage(HWND box) {
 }
 
 void ShowProgramInExplorer(HWND box) {
-  static const char kSwitches[] = "/e, /select, ";
-  char path[MAX_PATH];
-  GetModuleFileNameA(AppInstance, path, MAX_PATH);
-  char parameters[sizeof kSwitches - 1 + MAX_PATH];
-  lstrcpyA(parameters, kSwitches);
-  lstrcatA(parameters, path);
-  ShellExecuteA(box, nullptr, "Explorer", parameters, nullptr, SW_SHOWNORMAL);
+  const std::wstring parameters = L"/e, /select, " + ProgramFileName();
+  ShellExecuteW(box, nullptr, L"Explorer", parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace

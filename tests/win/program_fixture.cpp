@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "tests/win/modal.h"
 #include "ui/instance.h"
+#include "ui/program_file.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ void ProgramTest::TearDown() {
   }
   ResetModals();
   ProgramFolderOverride = nullptr;
+  ProgramFileOverride = nullptr;
   DeleteFolder(L"\\\\?\\" + WideFromAnsi(folder_));
   PresetLockWait = SavedLockWait;
 }
@@ -179,6 +181,13 @@ void ProgramTest::ClickButton(int id) {
 void ProgramTest::UseProgramFolder(const std::wstring& folder) {
   programFolder_ = folder;
   ProgramFolderOverride = programFolder_.c_str();
+}
+
+// The folder is then the file's.
+void ProgramTest::UseProgramFile(const std::wstring& file) {
+  programFile_ = file;
+  ProgramFileOverride = programFile_.c_str();
+  ProgramFolderOverride = nullptr;
 }
 
 void ProgramTest::SavePresetAs(const char* name) {

@@ -48,6 +48,8 @@ class ProgramTest : public ::testing::Test {
 
   // The program's folder from now on (ending in a backslash); SetUp makes it folder_.
   void UseProgramFolder(const std::wstring& folder);
+  // The program file from now on, by its full name (a copy of the program put elsewhere), and its folder.
+  void UseProgramFile(const std::wstring& file);
   std::string FolderPath(const char* name) const;  // a file in folder_
   void WriteFile(const char* name, const std::string& bytes) const;
   std::string ReadFile(const char* name) const;
@@ -56,8 +58,9 @@ class ProgramTest : public ::testing::Test {
   static std::string Text(HWND window);
   static bool MenuEnabled(UINT command);
 
-  std::string folder_;  // ends in a backslash; deleted with all it holds after the test
-  std::wstring programFolder_;
+  std::string folder_;          // ends in a backslash; deleted with all it holds after the test
+  std::wstring programFolder_;  // what ProgramFolderOverride points to
+  std::wstring programFile_;    // what ProgramFileOverride points to
 };
 
 #endif

@@ -321,12 +321,20 @@ std::vector<std::wstring> NamesIn(const std::wstring& folder) {
   return names;
 }
 
-// ShellExecuteW as the program calls it: the file recorded, the shell not started.
+// ShellExecuteW as the program calls it: the file and the parameters recorded, the shell not started.
 std::vector<std::wstring> ShellFiles;
+std::vector<std::wstring> ShellParameters;
 
-HINSTANCE WINAPI RecordingShellExecuteW(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+HINSTANCE WINAPI RecordingShellExecuteW(HWND, LPCWSTR, LPCWSTR file, LPCWSTR parameters, LPCWSTR, INT) {
   ShellFiles.push_back(file ? file : L"");
+  ShellParameters.push_back(parameters ? parameters : L"");
   return reinterpret_cast<HINSTANCE>(42);  // above 32: opened
+}
+
+std::wstring WideItemText(HWND box, int id) {
+  wchar_t text[1024] = L"";
+  GetDlgItemTextW(box, id, text, 1024);
+  return text;
 }
 
 class ProgramFolderTest : public SettingsFilesTest {
@@ -342,6 +350,7 @@ class ProgramFolderTest : public SettingsFilesTest {
     slotBefore_ = ShellExecuteWSlot;
     WriteSlot(&ShellExecuteWSlot, reinterpret_cast<void*>(&RecordingShellExecuteW));
     ShellFiles.clear();
+    ShellParameters.clear();
   }
   void TearDown() override {
     WriteSlot(&ShellExecuteWSlot, slotBefore_);
@@ -349,15 +358,23 @@ class ProgramFolderTest : public SettingsFilesTest {
     SettingsFilesTest::TearDown();
   }
 
-  // Two runs in `folder`: a preset saved and the window moved, then both found again after the restart;
-  // F1 asks the shell for the manual there; nothing is written anywhere else.
+  // Two runs of a copy of the program in `folder`: a preset saved and the window moved, then both found
+  // again after the restart; F1 asks the shell for the manual there; the About box shows the copy's path and
+  // version strings and shows the copy in Explorer; nothing is written anywhere else.
   void ExpectSettingsKeptIn(const std::wstring& folder) {
     StopWithoutSaving();
     ASSERT_TRUE(CreateDirectoryW(Extended(folder).c_str(), nullptr) ||
                 GetLastError() == ERROR_ALREADY_EXISTS);
     WriteWide(folder + L"Sonorel.html", "the manual");
-    UseProgramFolder(folder);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring program = folder + L"Sonorel.exe";
+    ASSERT_TRUE(CopyFileW(self, Extended(program).c_str(), FALSE));
+    UseProgramFile(program);
+    ShellFiles.clear();
+    ShellParameters.clear();
     StartProgram();
+    ExpectAboutBoxOf(program);
     SetWindowPos(MainWindow, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     SendMessageA(MainWindow, WM_EXITSIZEMOVE, 0, 0);
     TypeInto(HertzEdit, "442");
@@ -366,8 +383,8 @@ class ProgramFolderTest : public SettingsFilesTest {
     Press(VK_F1);
     CloseProgram();
     EXPECT_TRUE(TakeSeenModals().empty());
-    ASSERT_EQ(1u, ShellFiles.size());
-    EXPECT_EQ("the manual", ReadWide(ShellFiles[0]));  // the shell is given a name of that very file
+    ASSERT_EQ(2u, ShellFiles.size());
+    EXPECT_EQ("the manual", ReadWide(ShellFiles[1]));  // the shell is given a name of that very file
     EXPECT_EQ(Preset("Mine", Hz442), ReadWide(folder + L"Preset.ini"));
 
     StopWithoutSaving();
@@ -381,7 +398,27 @@ class ProgramFolderTest : public SettingsFilesTest {
     CloseProgram();
     EXPECT_TRUE(NamesIn(WideFromAnsi(FolderPath("current\\"))).empty());
     std::vector<std::wstring> names = NamesIn(folder);
-    EXPECT_EQ(3u, names.size()) << "Sonorel.html, Preset.ini and Sonorel.ini only";
+    EXPECT_EQ(4u, names.size()) << "Sonorel.exe, Sonorel.html, Preset.ini and Sonorel.ini only";
+  }
+
+  void ExpectAboutBoxOf(const std::wstring& program) {
+    std::wstring path, description;
+    ModalAnswer about;
+    about.button = IDCANCEL;
+    about.inspect = [&path, &description](HWND box) {
+      path = WideItemText(box, IDC_ABOUT_PATH);
+      description = WideItemText(box, IDC_ABOUT_DESCRIPTION);
+      SendMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_EXPLORE, BN_CLICKED), 0);
+    };
+    ExpectModal(about);
+    SendMessageA(MainWindow, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+    Pump();
+    EXPECT_EQ(1u, TakeSeenModals().size());
+    EXPECT_EQ(program, path);
+    EXPECT_EQ(WideFromAnsi(Shown(VersionDescription)), description);  // read from the copy's version block
+    ASSERT_EQ(1u, ShellFiles.size());
+    EXPECT_EQ(L"Explorer", ShellFiles[0]);
+    EXPECT_EQ(L"/e, /select, " + program, ShellParameters[0]);
   }
 
   std::string oldCurrent_;
@@ -393,7 +430,6 @@ class ProgramFolderTest : public SettingsFilesTest {
 TEST_F(ProgramFolderTest, FoldersInAnyScript) {
   for (const char* name : {"\xEC\x9D\x8C\xEC\x95\x85", "\xE9\x9F\xB3\xE6\xA5\xBD", "Musik_\xC3\x9Cmlaut"}) {
     SCOPED_TRACE(name);
-    ShellFiles.clear();
     ExpectSettingsKeptIn(WideFromAnsi(folder_) + WideOf(name) + L"\\");
   }
 }

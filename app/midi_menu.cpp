@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/song_command.h"
 #include "app/temperament_state.h"
+#include "app/temperament_words.h"
 #include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "res/resource.h"
@@ -142,7 +143,7 @@ void SendTuningSet(HWND window) {
   TuningSet set;
   BuildCurrentTuningSet(set);
   if (set.refusal != TuningRefusal::None) {
-    ReportError(window, set.reason);
+    ReportError(window, TuningRefusalText(set));
     return;
   }
   std::vector<SysexBytes> messages;

@@ -7,6 +7,7 @@
 #include "app/file_dialog.h"
 #include "app/main_window.h"
 #include "app/temperament_state.h"
+#include "app/temperament_words.h"
 #include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "files/read_file.h"
@@ -187,7 +188,7 @@ void WriteIntoChosenSongs(HWND owner, bool wholeSet) {
   if (wholeSet) {
     BuildCurrentTuningSet(set);
     if (set.refusal != TuningRefusal::None) {
-      ReportError(owner, set.reason);
+      ReportError(owner, TuningRefusalText(set));
       return;
     }
   }

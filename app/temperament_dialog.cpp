@@ -11,6 +11,7 @@
 #include "app/midi_menu.h"
 #include "app/song_command.h"
 #include "app/temperament_state.h"
+#include "app/temperament_words.h"
 #include "engine/midi_format.h"
 #include "engine/pitch.h"
 #include "res/resource.h"
@@ -86,7 +87,7 @@ void Refresh(HWND dialog) {
                FormattedResString(IDS_TEMPER_SUMMARY, {ChoiceTitle(CurrentTuning), FormatName(CurrentFormat),
                                                        std::to_string(Set.messages.size())}));
   } else {
-    ShowStatus(dialog, Set.reason);
+    ShowStatus(dialog, TuningRefusalText(Set));
   }
   EnableCommands(dialog, built && PartsReadable);
 }
@@ -173,7 +174,7 @@ void OnParts(HWND dialog) {
   PartListReading reading = ReadPartList(text);
   PartsReadable = reading.error == PartListError::None;
   if (!PartsReadable) {
-    ShowStatus(dialog, reading.reason);
+    ShowStatus(dialog, PartListRefusalText(reading));
     EnableCommands(dialog, false);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "app/temperament_words.h"
 #include "engine/tune_message.h"
 #include "files/read_file.h"
 #include "temper/scala_reader.h"
@@ -92,7 +93,7 @@ bool ReadScalaChoice(const std::string& path, TuningChoice& choice, std::string&
   }
   ScalaScale scale = ReadScalaScale(bytes.data(), bytes.size());
   if (scale.error != ScalaError::None) {
-    reason = scale.reason;
+    reason = ScalaRefusalText(scale);
     return false;
   }
   choice.temperament = ScalaTemperament;

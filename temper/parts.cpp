@@ -25,10 +25,12 @@ int PartNumber(const std::string& text) {
   return value;
 }
 
-PartListReading Refused(PartListError error, const std::string& item, const std::string& reason) {
+PartListReading Refused(PartListError error, const std::string& item, const std::vector<std::string>& values,
+                        const std::string& reason) {
   PartListReading reading;
   reading.error = error;
   reading.item = item;
+  reading.values = values;
   reading.reason = reason;
   return reading;
 }
@@ -36,7 +38,7 @@ PartListReading Refused(PartListError error, const std::string& item, const std:
 }  // namespace
 
 PartListReading ReadPartList(const std::string& text) {
-  if (Trimmed(text).empty()) return Refused(PartListError::Empty, "", "the part list is empty");
+  if (Trimmed(text).empty()) return Refused(PartListError::Empty, "", {}, "the part list is empty");
   PartMask parts = 0;
   std::size_t start = 0;
   while (true) {
@@ -44,23 +46,26 @@ PartListReading ReadPartList(const std::string& text) {
     std::string item =
         Trimmed(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (item.empty())
-      return Refused(PartListError::EmptyItem, "", "the part list \"" + text + "\" has an empty item");
+      return Refused(PartListError::EmptyItem, "", {text},
+                     "the part list \"" + text + "\" has an empty item");
     std::size_t dash = item.find('-');
     int low = PartNumber(Trimmed(item.substr(0, dash)));
     int high = dash == std::string::npos ? low : PartNumber(Trimmed(item.substr(dash + 1)));
     if (low < 0 || high < 0) {
-      return Refused(PartListError::NotANumber, item,
+      return Refused(PartListError::NotANumber, item, {item},
                      "\"" + item + "\" is not a part or a range of parts (N or N-M)");
     }
     for (int value : {low, high}) {
       if (value < 1 || value > 16) {
-        return Refused(PartListError::OutOfRange, item, "\"" + item + "\": parts and channels are 1 to 16");
+        return Refused(PartListError::OutOfRange, item, {item},
+                       "\"" + item + "\": parts and channels are 1 to 16");
       }
     }
-    if (low > high)
-      return Refused(
-          PartListError::Reversed, item,
-          "\"" + item + "\" runs backwards: write " + std::to_string(high) + "-" + std::to_string(low));
+    if (low > high) {
+      const std::string forwards = std::to_string(high) + "-" + std::to_string(low);
+      return Refused(PartListError::Reversed, item, {item, forwards},
+                     "\"" + item + "\" runs backwards: write " + forwards);
+    }
     for (int p = low; p <= high; ++p) parts = static_cast<PartMask>(parts | (1u << (p - 1)));
     if (comma == std::string::npos) break;
     start = comma + 1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Bit p - 1 stands for part or channel p.
 typedef std::uint16_t PartMask;
@@ -25,8 +26,11 @@ enum class PartListError {
 struct PartListReading {
   PartListError error = PartListError::None;
   PartMask parts = 0;
-  std::string item;    // the item at fault
-  std::string reason;  // one line in English, empty when read
+  std::string item;  // the item at fault
+  // What the words for the fault are filled with: EmptyItem the whole list; NotANumber and OutOfRange the
+  // item; Reversed the item and the same range written forwards; Empty nothing.
+  std::vector<std::string> values;
+  std::string reason;  // the same in English, empty when read
 };
 
 // Reads items N or N-M (1 <= N <= M <= 16) separated by commas, blanks allowed around numbers; items may

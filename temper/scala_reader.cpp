@@ -1,10 +1,9 @@
 #include "temper/scala_reader.h"
 
-#include "engine/ascii.h"
-
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ascii.h"
 #include "engine/pitch.h"
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__i386__) && !defined(__SSE2_MATH__)
@@ -150,10 +149,12 @@ Pitch ReadPitch(const std::string& token) {
 
 std::string LineText(int line) { return "line " + std::to_string(line) + ": "; }
 
-ScalaScale Refused(ScalaError error, int line, const std::string& reason) {
+ScalaScale Refused(ScalaError error, int line, const std::vector<std::string>& values,
+                   const std::string& reason) {
   ScalaScale scale;
   scale.error = error;
   scale.line = line;
+  scale.values = values;
   scale.reason = line > 0 ? LineText(line) + reason : reason;
   return scale;
 }
@@ -168,9 +169,10 @@ std::string CentsText(double cents) {
 
 ScalaScale ReadScalaScale(const unsigned char* bytes, std::size_t size) {
   if (size > ScalaFileLimit) {
-    return Refused(ScalaError::TooLarge, 0,
-                   "the file has " + std::to_string(size) + " bytes; a .scl file may have at most " +
-                       std::to_string(ScalaFileLimit));
+    const std::string bytesText = std::to_string(size);
+    const std::string limitText = std::to_string(ScalaFileLimit);
+    return Refused(ScalaError::TooLarge, 0, {bytesText, limitText},
+                   "the file has " + bytesText + " bytes; a .scl file may have at most " + limitText);
   }
   std::size_t at = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
   if (size > at && bytes[size - 1] == 0x1A) --size;  // the end-of-file mark of old DOS editors
@@ -179,7 +181,8 @@ ScalaScale ReadScalaScale(const unsigned char* bytes, std::size_t size) {
     unsigned char c = bytes[k];
     if (c == '\n' || (c == '\r' && (k + 1 == size || bytes[k + 1] != '\n'))) ++line;
     if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) {
-      return Refused(ScalaError::NotText, line, "control byte " + HexByteText(c) + ": the file is not text");
+      return Refused(ScalaError::NotText, line, {HexByteText(c)},
+                     "control byte " + HexByteText(c) + ": the file is not text");
     }
   }
 
@@ -207,43 +210,46 @@ ScalaScale ReadScalaScale(const unsigned char* bytes, std::size_t size) {
       unsigned long long count = 0;
       bool tooLarge = false;
       if (!ReadDigits(token, count, tooLarge) && !tooLarge) {
-        return Refused(ScalaError::BadCount, line, Shown(token) + " is not the count of pitches");
+        return Refused(ScalaError::BadCount, line, {Shown(token)},
+                       Shown(token) + " is not the count of pitches");
       }
       if (tooLarge || count != NoteCount) {
-        return Refused(ScalaError::NotTwelve, line,
-                       "the scale has " + (tooLarge ? token : std::to_string(count)) +
-                           " notes; only scales of 12 notes to the octave can be used");
+        const std::string notes = tooLarge ? token : std::to_string(count);
+        return Refused(
+            ScalaError::NotTwelve, line, {notes},
+            "the scale has " + notes + " notes; only scales of 12 notes to the octave can be used");
       }
       counted = true;
       continue;
     }
     if (pitches == NoteCount) {
-      return Refused(ScalaError::ExtraLine, line, Shown(token) + " follows the twelfth pitch");
+      return Refused(ScalaError::ExtraLine, line, {Shown(token)},
+                     Shown(token) + " follows the twelfth pitch");
     }
     Pitch pitch = ReadPitch(token);
     switch (pitch.error) {
       case ScalaError::None:
         break;
       case ScalaError::NotPositive:
-        return Refused(pitch.error, line, Shown(token) + ": a ratio must be above zero");
+        return Refused(pitch.error, line, {Shown(token)}, Shown(token) + ": a ratio must be above zero");
       case ScalaError::NumberTooLarge:
-        return Refused(pitch.error, line, Shown(token) + " is too large for a pitch");
+        return Refused(pitch.error, line, {Shown(token)}, Shown(token) + " is too large for a pitch");
       default:
-        return Refused(ScalaError::BadNumber, line,
+        return Refused(ScalaError::BadNumber, line, {Shown(token)},
                        Shown(token) + " is not a pitch (cents with a '.', a ratio n/d or an integer)");
     }
     ++pitches;
     if (pitches < NoteCount) {
       scale.cents[pitches] = pitch.cents;
     } else if (!pitch.octave) {
-      return Refused(ScalaError::NotOctave, line,
+      return Refused(ScalaError::NotOctave, line, {Shown(token), CentsText(pitch.cents)},
                      "the last pitch is " + Shown(token) + " (" + CentsText(pitch.cents) +
                          " cents), not 2/1: only scales that repeat at the octave can be used");
     }
   }
-  if (!counted) return Refused(ScalaError::NoCount, 0, "the file ends before the count of pitches");
+  if (!counted) return Refused(ScalaError::NoCount, 0, {}, "the file ends before the count of pitches");
   if (pitches < NoteCount) {
-    return Refused(ScalaError::MissingPitch, 0,
+    return Refused(ScalaError::MissingPitch, 0, {std::to_string(pitches)},
                    "the file ends after " + std::to_string(pitches) + " of its 12 pitches");
   }
   for (int n = 0; n < NoteCount; ++n) scale.offsets[n] = scale.cents[n] - 100.0 * n;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "temper/notes.h"
 
@@ -34,8 +35,13 @@ enum class ScalaError {
 
 struct ScalaScale {
   ScalaError error = ScalaError::None;
-  int line = 0;        // 1-based line of the fault; 0 for the whole file (TooLarge, NoCount, MissingPitch)
-  std::string reason;  // one line in English naming the line and the fault; empty when read
+  int line = 0;  // 1-based line of the fault; 0 for the whole file (TooLarge, NoCount, MissingPitch)
+  // What the words for the fault are filled with, in this order: TooLarge the file's size and the limit;
+  // NotText the byte (0xNN); BadCount, BadNumber, NotPositive, NumberTooLarge and ExtraLine the text at fault
+  // (cut when long); NotTwelve the count; MissingPitch the pitches read; NotOctave the last pitch as written
+  // and in cents; NoCount nothing.
+  std::vector<std::string> values;
+  std::string reason;  // the same in English, after "line N: " when a line is at fault; empty when read
   std::string description;
   double cents[NoteCount] = {};  // the pitches 1/1 and the eleven above it, in cents
   NoteOffsets offsets = {};      // cents[n] - 100 n: the scale as a temperament on C

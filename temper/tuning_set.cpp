@@ -18,8 +18,10 @@ std::string Fixed(double value, int decimals) {
 
 std::string Signed(double value, int decimals) { return (value > 0 ? "+" : "") + Fixed(value, decimals); }
 
-void Refuse(TuningSet& set, TuningRefusal refusal, const std::string& reason) {
+void Refuse(TuningSet& set, TuningRefusal refusal, const std::vector<std::string>& values,
+            const std::string& reason) {
   set.refusal = refusal;
+  set.values = values;
   set.reason = reason;
   set.bytes.clear();
   set.messages.clear();
@@ -35,11 +37,12 @@ void BuildTuningSet(const TuningRequest& request, TuningSet& set) {
   set.refusal = TuningRefusal::None;
   set.badNote = -1;
   set.badCents = 0.0;
+  set.values.clear();
   set.reason.clear();
   set.bytes.clear();
   set.messages.clear();
   if (request.format < 0 || request.format >= MidiFormatCount) {
-    Refuse(set, TuningRefusal::Format, "the format is not GS, XG or GM2");
+    Refuse(set, TuningRefusal::Format, {}, "the format is not GS, XG or GM2");
     return;
   }
   set.range = ScaleTuningRangeOf(request.format, request.mtsForm);
@@ -55,19 +58,21 @@ void BuildTuningSet(const TuningRequest& request, TuningSet& set) {
     int decimals = range.step < 1.0 ? 3 : 0;
     set.badNote = badNote;
     set.badCents = request.offsets[badNote];
-    std::string note = std::string(NoteName(badNote)) + ": ";
+    const std::string note = NoteName(badNote);
     if (!IsFiniteNumber(set.badCents)) {
-      Refuse(set, TuningRefusal::OutOfRange, note + "the offset is not a number");
+      Refuse(set, TuningRefusal::OutOfRange, {note}, note + ": the offset is not a number");
       return;
     }
-    Refuse(set, TuningRefusal::OutOfRange,
-           note + Signed(set.badCents, 3) + " cents does not fit " + range.name + " scale tuning (" +
-               Signed(range.lowest * range.step, decimals) + " to " +
-               Signed(range.highest * range.step, decimals) + " cents)");
+    const std::vector<std::string> values = {note, Signed(set.badCents, 3), range.name,
+                                             Signed(range.lowest * range.step, decimals),
+                                             Signed(range.highest * range.step, decimals)};
+    Refuse(set, TuningRefusal::OutOfRange, values,
+           note + ": " + values[1] + " cents does not fit " + values[2] + " scale tuning (" + values[3] +
+               " to " + values[4] + " cents)");
     return;
   }
   if (!flat && request.parts == 0) {
-    Refuse(set, TuningRefusal::NoParts, "the scale tuning goes to no part or channel");
+    Refuse(set, TuningRefusal::NoParts, {}, "the scale tuning goes to no part or channel");
     return;
   }
 

@@ -43,9 +43,12 @@ struct TuningMessage {
 
 struct TuningSet {
   TuningRefusal refusal = TuningRefusal::None;
-  int badNote = -1;                               // OutOfRange: the first note that does not fit (0..11)
-  double badCents = 0.0;                          // and its offset
-  std::string reason;                             // one line in English; empty when built
+  int badNote = -1;       // OutOfRange: the first note that does not fit (0..11)
+  double badCents = 0.0;  // and its offset
+  // What the words for the refusal are filled with: OutOfRange the note, its offset, the dialect and the
+  // lowest and highest offsets it takes (the note alone when the offset is not a number); the others nothing.
+  std::vector<std::string> values;
+  std::string reason;                             // the same in English; empty when built
   ScaleTuningRange range = {1.0, -64, 63, "GS"};  // of the scale tuning
   int steps[NoteCount] = {};                      // the offsets as written, in steps of range.step
   NoteOffsets written = {};                       // the same in cents

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/temperament_state.h"
+#include "app/temperament_words.h"
 #include "engine/midi_format.h"
 #include "engine/tune_message.h"
 #include "res/resource.h"
@@ -242,7 +244,8 @@ TEST_F(TemperamentDialogTest, UnreadablePartsAreShownAndStopTheCommandsUntilMend
   Pick(IDC_TEMPER_LIST, 6);
   const std::string hex = Item(IDC_TEMPER_HEX);
   TypeParts("1-9,,11");
-  EXPECT_EQ(ReadPartList("1-9,,11").reason, Item(IDC_TEMPER_STATUS));
+  EXPECT_EQ(Shown({"パート指定「1-9,,11」に空の項目があります", ReadPartList("1-9,,11").reason.c_str()}),
+            Item(IDC_TEMPER_STATUS));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_TEMPER_SAVE)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_TEMPER_SEND)));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, IDC_TEMPER_WRITE)));
@@ -268,10 +271,10 @@ TEST_F(TemperamentDialogTest, ABadScalaFileShowsItsReasonAndKeepsTheChoiceAGoodO
   EXPECT_EQ(ShownString(IDS_TITLE_OPEN_SCALA), seen[0].caption);
   EXPECT_EQ(dialog_, seen[1].owner);
   EXPECT_EQ(ShownString(IDS_ERROR), seen[1].caption);
-  const std::string reason =
-      ReadScalaScale(reinterpret_cast<const unsigned char*>(SevenNotes), std::strlen(SevenNotes)).reason;
-  EXPECT_FALSE(reason.empty());
-  EXPECT_EQ(Shown({"seven.scl: 使えません。", "seven.scl: cannot be used. "}) + reason, seen[1].text);
+  EXPECT_EQ(Shown({"seven.scl: 使えません。2行目: 音階の音が7個あります。1オクターブ12音の音階だけが使えます",
+                   "seven.scl: cannot be used. line 2: the scale has 7 notes; only scales of 12 notes to the "
+                   "octave can be used"}),
+            seen[1].text);
   EXPECT_EQ(4, Selected(IDC_TEMPER_LIST));
   EXPECT_EQ(4, CurrentTuning.temperament);
   EXPECT_EQ(hex, Item(IDC_TEMPER_HEX));
@@ -303,6 +306,69 @@ TEST_F(TemperamentDialogTest, ABadScalaFileShowsItsReasonAndKeepsTheChoiceAGoodO
   OpenDialog();
   EXPECT_EQ(TemperamentCount, Selected(IDC_TEMPER_LIST));
   ExpectShows(choice);
+}
+
+// Every refusal in the program's language: in English the very words of the core (which the command line
+// shows), in Japanese the resources' own, filled with the same values.
+TEST(TemperamentWords, EveryRefusalIsSaidInTheProgramsLanguage) {
+  const struct {
+    std::string scala;
+    const char* japanese;
+  } scalaCases[] = {
+      {std::string(ScalaFileLimit + 1, '!'),
+       "ファイルが65537バイトあります。.sclファイルは65536バイトまでです"},
+      {"a\x01\n", "1行目: 制御バイト01があります。テキストファイルではありません"},
+      {"desc\n", "音の数より前でファイルが終わっています"},
+      {"desc\nx7\n", "2行目: \"x7\"は音の数ではありません"},
+      {SevenNotes, "2行目: 音階の音が7個あります。1オクターブ12音の音階だけが使えます"},
+      {"desc\n12\n9/8\nabc\n",
+       "4行目: \"abc\"は音高ではありません（「.」付きのセント、比n/d、整数のどれか）"},
+      {"desc\n12\n0/8\n", "3行目: \"0/8\": 比は0より大きくなければなりません"},
+      {"desc\n12\n99999999999999999999/1\n", "3行目: \"99999999999999999999/1\"は音高として大きすぎます"},
+      {"desc\n12\n100.\n200.\n", "12の音高のうち2個でファイルが終わっています"},
+      {std::string(TwelveNotes) + "more\n", "18行目: 12番目の音高のあとに\"more\"があります"},
+      {"desc\n12\n100.\n200.\n300.\n400.\n500.\n600.\n700.\n800.\n900.\n1000.\n1100.\n1190.\n",
+       "14行目: "
+       "最後の音高が\"1190.\"（1190.000セント）で2/1ではありません。オクターブで繰り返す音階だけが使えます"},
+  };
+  for (const auto& c : scalaCases) {
+    const ScalaScale scale =
+        ReadScalaScale(reinterpret_cast<const unsigned char*>(c.scala.data()), c.scala.size());
+    ASSERT_NE(ScalaError::None, scale.error) << c.japanese;
+    EXPECT_EQ(Shown({c.japanese, scale.reason.c_str()}), ScalaRefusalText(scale));
+  }
+
+  const struct {
+    const char* parts;
+    const char* japanese;
+  } partCases[] = {
+      {" ", "パートが指定されていません"},
+      {"1,,3", "パート指定「1,,3」に空の項目があります"},
+      {"1-x", "「1-x」はパートでもパートの範囲（NまたはN-M）でもありません"},
+      {"17", "「17」: パートとチャンネルは1から16です"},
+      {"9-1", "「9-1」は逆順です。1-9と書いてください"},
+  };
+  for (const auto& c : partCases) {
+    const PartListReading reading = ReadPartList(c.parts);
+    ASSERT_NE(PartListError::None, reading.error) << c.parts;
+    EXPECT_EQ(Shown({c.japanese, reading.reason.c_str()}), PartListRefusalText(reading));
+  }
+
+  TuningRequest request;
+  request.format = GS;
+  request.offsets[1] = 80.0;
+  TuningSet set = BuildTuningSet(request);
+  EXPECT_EQ(Shown({"C#: +80.000セントはGSのスケールチューニング（-64から+63セント）に収まりません",
+                   set.reason.c_str()}),
+            TuningRefusalText(set));
+  request.offsets[1] = std::nan("");
+  set = BuildTuningSet(request);
+  EXPECT_EQ(Shown({"C#: オフセットが数値ではありません", set.reason.c_str()}), TuningRefusalText(set));
+  request.offsets[1] = 10.0;
+  request.parts = 0;
+  set = BuildTuningSet(request);
+  EXPECT_EQ(Shown({"スケールチューニングを送るパート・チャンネルがありません", set.reason.c_str()}),
+            TuningRefusalText(set));
 }
 
 TEST_F(TemperamentDialogTest, SettingsKeysAreWrittenOnlyOnceATemperamentWasChosen) {

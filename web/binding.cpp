@@ -40,6 +40,7 @@ NoteOffsets Offsets = {};  // of the choice, on its key, shifted to the referenc
 TuningSet Set;                      // the current tune with the temperament; empty when refused
 std::string HexText;                // the set's messages, one a line; empty without a set
 std::string Reason;                 // the last refusal in words (a .scl, a part list, a song)
+std::string ReasonWords;            // and what the page's own words for it are filled with, or empty
 std::string Text;                   // the last text asked for
 std::vector<unsigned char> Output;  // the bytes of the last image, message or name asked for
 std::vector<std::vector<unsigned char>> Messages;  // what Send sends
@@ -57,6 +58,77 @@ std::string Name(const unsigned char* bytes, int length) {
 }
 
 void SetOffsets() { Offsets = ChoiceOffsets(Choice); }
+
+// ---- A refusal as the page words it: its kind, its line, the values for the words, as JSON ----
+
+std::string JsonString(const std::string& text) {
+  std::string json = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += static_cast<char>(c);
+    } else if (c < 0x20) {
+      const char digits[] = "0123456789abcdef";
+      json += "\\u00";
+      json += digits[c >> 4];
+      json += digits[c & 15];
+    } else {
+      json += static_cast<char>(c);
+    }
+  }
+  return json + "\"";
+}
+
+// {"kind": "scala.notTwelve", "line": 2, "values": ["7"], "prefix": "GS"}; empty for a kind without words.
+std::string WordsJson(const char* kind, int line, const std::vector<std::string>& values,
+                      const std::string& prefix = std::string()) {
+  if (kind == nullptr) return std::string();
+  std::string json = "{\"kind\":" + JsonString(kind) + ",\"line\":" + std::to_string(line) + ",\"values\":[";
+  for (std::size_t i = 0; i < values.size(); ++i) json += (i > 0 ? "," : "") + JsonString(values[i]);
+  return json + "],\"prefix\":" + JsonString(prefix) + "}";
+}
+
+template <typename Error>
+struct ErrorKind {
+  Error error;
+  const char* kind;
+};
+
+const ErrorKind<ScalaError> ScalaKinds[] = {
+    {ScalaError::TooLarge, "scala.tooLarge"},         {ScalaError::NotText, "scala.notText"},
+    {ScalaError::NoCount, "scala.noCount"},           {ScalaError::BadCount, "scala.badCount"},
+    {ScalaError::NotTwelve, "scala.notTwelve"},       {ScalaError::BadNumber, "scala.badNumber"},
+    {ScalaError::NotPositive, "scala.notPositive"},   {ScalaError::NumberTooLarge, "scala.numberTooLarge"},
+    {ScalaError::MissingPitch, "scala.missingPitch"}, {ScalaError::ExtraLine, "scala.extraLine"},
+    {ScalaError::NotOctave, "scala.notOctave"},
+};
+
+const ErrorKind<PartListError> PartListKinds[] = {
+    {PartListError::Empty, "parts.empty"},           {PartListError::EmptyItem, "parts.emptyItem"},
+    {PartListError::NotANumber, "parts.notANumber"}, {PartListError::OutOfRange, "parts.outOfRange"},
+    {PartListError::Reversed, "parts.reversed"},
+};
+
+// The page's name for the kind of fault, or null for one it has no words for.
+template <typename Error, std::size_t Count>
+const char* KindOf(const ErrorKind<Error> (&kinds)[Count], Error error) {
+  for (const ErrorKind<Error>& entry : kinds) {
+    if (entry.error == error) return entry.kind;
+  }
+  return nullptr;
+}
+
+std::string SetWords(const TuningSet& set, const std::string& prefix = std::string()) {
+  switch (set.refusal) {
+    case TuningRefusal::OutOfRange:
+      return WordsJson(set.values.size() == 1 ? "offset.notANumber" : "offset.outOfRange", 0, set.values,
+                       prefix);
+    case TuningRefusal::NoParts:
+      return WordsJson("noParts", 0, set.values, prefix);
+    default:
+      return std::string();
+  }
+}
 
 void BuildSet(const CommittedTune& tune, TuningSet& set) {
   TuningRequest request = ChoiceRequest(Choice, tune.format, tune.cents);
@@ -141,6 +213,8 @@ EMSCRIPTEN_KEEPALIVE const char* sonorel_hertz_text() { return Tune.hertzText; }
 // Why the temperament gives no set for the format ("C#: +70.000 cents does not fit GS scale tuning ...");
 // empty when it gives one.
 EMSCRIPTEN_KEEPALIVE const char* sonorel_set_reason() { return Set.reason.c_str(); }
+// The same as the page words it (see WordsJson), or empty.
+EMSCRIPTEN_KEEPALIVE const char* sonorel_set_reason_words() { return Said(SetWords(Set)); }
 
 // ---- Temperaments ----
 
@@ -173,6 +247,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_parts(const char* text) {
   PartListReading reading = ReadPartList(text ? text : "");
   if (reading.error != PartListError::None) {
     Reason = reading.reason;
+    ReasonWords = WordsJson(KindOf(PartListKinds, reading.error), 0, reading.values);
     return 0;
   }
   Choice.parts = reading.parts;
@@ -187,6 +262,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_scala(const unsigned char* bytes, int length) {
   ScalaScale scale = ReadScalaScale(bytes, length > 0 ? static_cast<std::size_t>(length) : 0);
   if (scale.error != ScalaError::None) {
     Reason = scale.reason;
+    ReasonWords = WordsJson(KindOf(ScalaKinds, scale.error), scale.line, scale.values);
     return 0;
   }
   Choice.scaleOffsets = scale.offsets;
@@ -196,6 +272,8 @@ EMSCRIPTEN_KEEPALIVE int sonorel_scala(const unsigned char* bytes, int length) {
 // After sonorel_scala: the scale's description (in the file's bytes).
 EMSCRIPTEN_KEEPALIVE const char* sonorel_scala_description() { return Text.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* sonorel_reason() { return Reason.c_str(); }
+// The last refusal as the page words it (see WordsJson), or empty when the page shows sonorel_reason.
+EMSCRIPTEN_KEEPALIVE const char* sonorel_reason_words() { return ReasonWords.c_str(); }
 
 // The offset of note 0..11 from equal temperament in cents (for the bar chart), and its text: as the set
 // writes it when there is a set, else to a tenth of a cent.
@@ -234,6 +312,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_send_list(const char* hertz, int all) {
   Gaps.clear();
   if (!all) {
     Reason = Set.reason;
+    ReasonWords = SetWords(Set);
     AddMessages(Set);
     return static_cast<int>(Messages.size());
   }
@@ -242,6 +321,7 @@ EMSCRIPTEN_KEEPALIVE int sonorel_send_list(const char* hertz, int all) {
     BuildSet(TuneOfText(FromHertz, hertz, format), set);
     if (set.refusal != TuningRefusal::None) {
       Reason = std::string(FormatName(format)) + ": " + set.reason;
+      ReasonWords = SetWords(set, FormatName(format));
       Messages.clear();
       Gaps.clear();
       return 0;
@@ -269,12 +349,14 @@ EMSCRIPTEN_KEEPALIVE int sonorel_song(const unsigned char* bytes, int length) {
   Text.clear();
   if (Set.messages.empty()) {
     Reason = Set.reason;
+    ReasonWords = SetWords(Set);
     return 0;
   }
   SongWriting writing = WriteSongTunings(bytes, length > 0 ? static_cast<std::size_t>(length) : 0,
                                          {SongTuning{Tune.format, &Set}});
   if (writing.refusal != SongRefusal::None) {
     Reason = writing.reason;
+    ReasonWords.clear();
     return 0;
   }
   for (const SongPlan& plan : writing.plans) {

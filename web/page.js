@@ -31,10 +31,9 @@ function startLanguage() {
   return recall(Stored.language) || (/^ja\b/i.test(browser) ? 'ja' : 'en');
 }
 
-// A text with %1, %2 ... replaced by the arguments.
+// A text with %1, %2 ... replaced by the arguments, in one pass (an argument's own "%2" stays as it is).
 function fill(text, args) {
-  args.forEach((arg, i) => { text = text.replace(`%${i + 1}`, arg); });
-  return text;
+  return text.replace(/%([1-9])/g, (insert, n) => (n <= args.length ? String(args[n - 1]) : insert));
 }
 
 function download(bytes, name) {
@@ -69,6 +68,8 @@ function startPage(core) {
     presetsFile: core.cwrap('sonorel_presets_file', 'number', []),
     setReason: core.cwrap('sonorel_set_reason', 'string', []),
     reason: core.cwrap('sonorel_reason', 'string', []),
+    setReasonWords: core.cwrap('sonorel_set_reason_words', 'string', []),
+    reasonWords: core.cwrap('sonorel_reason_words', 'string', []),
     temperamentCount: core.cwrap('sonorel_temperament_count', 'number', []),
     temperamentText: core.cwrap('sonorel_temperament_text', 'string', ['number', 'number']),
     noteName: core.cwrap('sonorel_note_name', 'string', ['number']),
@@ -102,6 +103,19 @@ function startPage(core) {
   let language = 'en';
   let status = null;  // the MIDI line: {key, args}, redrawn in the other language by the switch
 
+  // A refusal: the core's English line, and what the page's own words are filled with when it has words
+  // for that kind ({kind, line, values, prefix}); said in the language of the moment.
+  const refusal = (english, words) => (words ? { ...JSON.parse(words), english } : { english });
+  const lastRefusal = () => refusal(c.reason(), c.reasonWords());
+  function said(argument) {
+    if (typeof argument !== 'object') return argument;
+    const reasons = Texts[language].reasons;
+    if (!argument.kind || !reasons[argument.kind]) return argument.english;
+    let text = fill(reasons[argument.kind], argument.values);
+    if (argument.line > 0) text = fill(reasons.line, [argument.line, text]);
+    return argument.prefix ? `${argument.prefix}: ${text}` : text;
+  }
+
   // ---- Pitch ----
 
   // The set's hex (the master tune alone for equal temperament), or why the temperament gives none.
@@ -111,7 +125,9 @@ function startPage(core) {
     const none = hex.textContent === '';
     for (const id of ['save-mid', 'save-syx', 'save-txt', 'send']) byId(id).disabled = none;
     const reason = c.setReason();
-    if (reason !== '' || setReason !== null) showTemperStatus(reason === '' ? null : 'noSet', reason);
+    if (reason !== '' || setReason !== null) {
+      showTemperStatus(reason === '' ? null : 'noSet', refusal(reason, c.setReasonWords()));
+    }
     setReason = reason === '' ? null : reason;
   }
   function showCommitted() {
@@ -178,7 +194,7 @@ function startPage(core) {
 
   function showTemperStatus(key, ...args) {
     temperStatus = key === null ? null : { key, args };
-    byId('temper-status').textContent = key === null ? '' : fill(Texts[language][key], args);
+    byId('temper-status').textContent = key === null ? '' : fill(Texts[language][key], args.map(said));
   }
   function listTemperaments() {
     const chosen = temperamentList.value;
@@ -247,7 +263,7 @@ function startPage(core) {
       showHex();
       drawOffsets();
     } else {
-      showTemperStatus('partsRefused', c.reason());
+      showTemperStatus('partsRefused', lastRefusal());
     }
   });
   byId('scala-open').addEventListener('click', () => byId('scala-file').click());
@@ -258,7 +274,7 @@ function startPage(core) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     // A refused file changes nothing: the choice before it stays.
     if (!withBytes(bytes, (pointer, length) => c.scala(pointer, length))) {
-      showTemperStatus('scalaRefused', file.name, c.reason());
+      showTemperStatus('scalaRefused', file.name, lastRefusal());
       return;
     }
     scalaName = file.name;
@@ -290,7 +306,7 @@ function startPage(core) {
         item.append(link);
       } else {
         item.className = 'refused';
-        lines.textContent = `${file.name}: ${fill(Texts[language].notWritten, [c.reason()])}`;
+        lines.textContent = `${file.name}: ${fill(Texts[language].notWritten, [said(lastRefusal())])}`;
       }
       songList.append(item);
     }
@@ -375,7 +391,7 @@ function startPage(core) {
 
   function showStatus(key, ...args) {
     status = key === null ? null : { key, args };
-    byId('midi-status').textContent = key === null ? '' : fill(Texts[language][key], args);
+    byId('midi-status').textContent = key === null ? '' : fill(Texts[language][key], args.map(said));
   }
   function listPorts() {
     const wanted = portList.value || recall(Stored.port);
@@ -401,7 +417,7 @@ function startPage(core) {
     }
     const count = c.sendList(hz.value, byId('send-all').checked ? 1 : 0);
     if (count === 0) {
-      showStatus('notSent', c.reason());
+      showStatus('notSent', lastRefusal());
       return;
     }
     const messages = [];

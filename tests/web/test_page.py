@@ -12,6 +12,7 @@ import argparse
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -437,6 +438,15 @@ class TemperamentTest(BrowserTest):
         self.assertTrue(b.element('save-mid').is_enabled())
         b.type_into('parts', '0-3' + Keys.TAB)
         self.assertEqual(b.text('temper-status'), 'Cannot use the parts: ' + native_refusal('--parts', '0-3')[1])
+        # In Japanese the page's own words with the same values: the switch says the line again.
+        b.element('lang').click()
+        self.assertEqual(b.text('temper-status'), 'パートの指定は使えません: 「0-3」: パートとチャンネルは1から16です')
+        name, text = cases[0]
+        line = re.match(r'line (\d+): ', native_refusal('--temperament', str(self.folder / name))[1]).group(1)
+        b.choose_file('scala-file', self.folder / name)
+        WebDriverWait(b.driver, 5).until(lambda d: b.text('temper-status').startswith(name))
+        self.assertEqual(b.text('temper-status'),
+                         f'{name}: 使えません。{line}行目: 音階の音が7個あります。1オクターブ12音の音階だけが使えます')
 
 
 ABC_SONG = """X:1

@@ -5,7 +5,10 @@
 const FormatValues = ['gs', 'xg', 'gm2'];  // the values of #format, in the core's format order
 const Hertz = 0;
 const Cents = 1;
-const Stored = { presets: 'sonorel.presets', format: 'sonorel.format', port: 'sonorel.port', language: 'sonorel.language' };
+const Stored = {
+  presets: 'sonorel.presets', format: 'sonorel.format', port: 'sonorel.port', language: 'sonorel.language',
+  temperament: 'sonorel.temperament',
+};
 
 function byId(id) { return document.getElementById(id); }
 
@@ -188,8 +191,9 @@ function startPage(core) {
   const referenceList = byId('ref-note');
   const partsField = byId('parts');
   const Scala = 'scl';  // the value of the .scl file's entry in #temperament
-  let scalaName = null;  // the .scl file read, and its description
+  let scalaName = null;  // the .scl file read, its description and its bytes as kept in local storage
   let scalaDescription = '';
+  let scalaStored = '';
   let temperStatus = null;  // {key, args}, redrawn by the language switch
 
   function showTemperStatus(key, ...args) {
@@ -243,12 +247,45 @@ function startPage(core) {
       bars.push({ fill, value });
     }
   }
-  function applyTemperament() {
+  function applyTemperament(keepIt = true) {
     const choice = temperamentList.value === Scala ? -1 : temperamentList.selectedIndex;
     c.temper(choice, Number(keyList.value), Number(referenceList.value), byId('mts').value === '2byte' ? 1 : 0,
       byId('mts-nonrealtime').checked ? 1 : 0);
     showHex();
     drawOffsets();
+    if (keepIt) keepTemperament();
+  }
+  // The choice is kept for the next visit, as the window keeps it: the temperament (a .scl file by its name
+  // and bytes), key, reference note, parts and MTS form.
+  function keepTemperament() {
+    const scala = temperamentList.value === Scala ? { scalaName, scalaStored } : {};
+    keep(Stored.temperament, JSON.stringify({
+      temperament: temperamentList.value, key: keyList.value, reference: referenceList.value,
+      parts: c.partsText(), mts: byId('mts').value, nonRealTime: byId('mts-nonrealtime').checked, ...scala,
+    }));
+  }
+  // The kept choice, where it can still be used; anything else stays as a first visit has it.
+  function recallTemperament() {
+    let kept;
+    try { kept = JSON.parse(recall(Stored.temperament) || 'null'); } catch (error) { kept = null; }
+    if (!kept || typeof kept !== 'object') return;
+    if (kept.temperament === Scala && typeof kept.scalaStored === 'string') {
+      const bytes = storedToBytes(kept.scalaStored);
+      if (!withBytes(bytes, (pointer, length) => c.scala(pointer, length))) return;
+      scalaName = String(kept.scalaName);
+      scalaDescription = c.scalaDescription();
+      scalaStored = kept.scalaStored;
+      listTemperaments();
+    }
+    const set = (control, value) => {
+      if (Array.from(control.options).some((option) => option.value === value)) control.value = value;
+    };
+    set(temperamentList, kept.temperament);
+    set(keyList, kept.key);
+    set(referenceList, kept.reference);
+    set(byId('mts'), kept.mts);
+    byId('mts-nonrealtime').checked = kept.nonRealTime === true;
+    if (typeof kept.parts === 'string' && c.parts(kept.parts)) partsField.value = c.partsText();
   }
   for (const control of [temperamentList, keyList, referenceList, byId('mts'), byId('mts-nonrealtime')]) {
     control.addEventListener('change', () => {
@@ -262,6 +299,7 @@ function startPage(core) {
       showTemperStatus(null);
       showHex();
       drawOffsets();
+      keepTemperament();
     } else {
       showTemperStatus('partsRefused', lastRefusal());
     }
@@ -279,6 +317,7 @@ function startPage(core) {
     }
     scalaName = file.name;
     scalaDescription = c.scalaDescription();
+    scalaStored = bytesToStored(bytes);
     showTemperStatus(null);
     listTemperaments();
     temperamentList.value = Scala;
@@ -468,8 +507,9 @@ function startPage(core) {
   if (FormatValues.includes(recall(Stored.format))) formatList.value = recall(Stored.format);
   withBytes(storedToBytes(recall(Stored.presets) || ''), (pointer, length) => c.presetsRead(pointer, length));
   listPresets(-1);
+  recallTemperament();
   commit(Cents, '');
-  drawOffsets();
+  applyTemperament(false);
   document.body.dataset.ready = 'true';
 }
 

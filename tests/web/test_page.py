@@ -400,6 +400,29 @@ class TemperamentTest(BrowserTest):
         b.choose_temperament('equal')
         self.assertEqual(chart(), ['0'] * 12)
 
+    def test_the_choice_is_kept_for_the_next_visit(self):
+        b = self.browser
+        controls = ('temperament', 'key', 'ref-note', 'parts', 'mts')
+
+        def seen():
+            return ([b.value(id_) for id_ in controls], b.element('mts-nonrealtime').is_selected(), b.text('hex'))
+
+        b.choose_format('gm2')
+        for temperament, key, ref_note, parts, mts, nonrealtime in (
+                ('kirnberger3', 'D', 'C', '1-4', '2byte', True),
+                (str(self.folder / 'just.scl'), 'E', 'A', '1-9,11-16', '1byte', False)):
+            with self.subTest(temperament=Path(temperament).name):
+                b.choose_temperament(temperament, key, ref_note, parts, mts, nonrealtime)
+                before = seen()
+                self.assertNotEqual(before[2].count('\n'), 0, 'a whole set is shown')
+                b.open()  # the next visit
+                self.assertEqual(seen(), before)
+        self.assertIn('(just.scl)', Select(b.element('temperament')).first_selected_option.text)
+        # Kept choices that no longer fit are left out; the rest of the page starts as on a first visit.
+        b.driver.execute_script("localStorage.setItem('sonorel.temperament', '{not json')")
+        b.open()
+        self.assertEqual(seen()[0], ['equal', '0', '9', '1-9,11-16', '1byte'])
+
     def test_a_refused_scl_or_set_says_why_in_one_line(self):
         b = self.browser
         # file and its text; the line shown gives the reader's own reason (from the native check)
